@@ -1,0 +1,23 @@
+// The program's fixed names and user-visible texts.
+#pragma once
+
+#include <cstdint>
+
+namespace brenvolt::texts {
+
+// Identity by which a later copy finds the running one; neither may change.
+inline constexpr char16_t MainFormClassName[] = u"TMainForm";
+inline constexpr char16_t ApplicationTitle[] = u"Brenvolt";
+inline constexpr char16_t InstanceMutexName[] = u"Brenvolt/Lumek Project";
+
+inline constexpr char16_t TaskbarClassName[] = u"Shell_TrayWnd";
+inline constexpr char16_t DialogClassName[] = u"#32770";
+
+// The quit confirmation.
+inline constexpr char16_t QuitCaption[] = u"Brenvolt - 確認メッセージ";
+inline constexpr char16_t QuitText[] =
+    u"終了しますか？\r\nこのメッセージが表示中は処理を停止しています。";
+inline constexpr std::uint32_t QuitFlags =
+    0x10024;  // MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND
+
+}  // namespace brenvolt::texts

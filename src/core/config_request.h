@@ -1,0 +1,22 @@
+// The control request that a later copy sends to the running one: WM_COPYDATA with "/Config".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace brenvolt {
+
+inline constexpr std::uint32_t WmCopyData = 0x004A;
+
+// As sent: the seven units of "/Config" followed by two zero units, 18 bytes.
+inline constexpr char16_t ConfigRequestPayload[] = u"/Config\0";
+static_assert(sizeof(ConfigRequestPayload) == 18);
+
+// The request's text: units up to the first zero, never more than cbData / 2, read from
+// lpData whatever its alignment; empty for a null lpData.
+std::u16string TextFromCopyData(const void* lpData, std::uint32_t cbData);
+
+// True when the text taken from the data is exactly "/Config".
+bool IsConfigRequest(const void* lpData, std::uint32_t cbData);
+
+}  // namespace brenvolt

@@ -1,0 +1,21 @@
+// Which window events start a placement pass.
+#pragma once
+
+#include <cstdint>
+
+namespace brenvolt {
+
+namespace winevent {
+inline constexpr std::uint32_t SystemForeground = 0x0003;      // EVENT_SYSTEM_FOREGROUND
+inline constexpr std::uint32_t SystemMoveSizeEnd = 0x000B;     // EVENT_SYSTEM_MOVESIZEEND
+inline constexpr std::uint32_t ObjectLocationChange = 0x800B;  // EVENT_OBJECT_LOCATIONCHANGE
+}  // namespace winevent
+
+// The hook sees every event on the desktop, so the reject path is three comparisons and nothing
+// else.
+constexpr bool IsAcceptedEvent(std::uint32_t event) {
+  return event == winevent::SystemForeground || event == winevent::SystemMoveSizeEnd ||
+         event == winevent::ObjectLocationChange;
+}
+
+}  // namespace brenvolt

@@ -1,0 +1,79 @@
+#include "exclusion_rules.h"
+
+namespace brenvolt {
+
+namespace {
+
+bool IsPathDelimiter(char16_t unit) {
+  return unit == u'\\' || unit == u':';
+}
+
+struct TitleClassRule {
+  std::u16string_view title;
+  std::u16string_view className;  // empty: any class
+};
+
+// The desktop, the view slider control and drag images, known by title and class alone.
+constexpr TitleClassRule ShellWindows[] = {
+    {u"Program Manager", u""},
+    {u"表示スライダー コントロール", u"ViewControlClass"},
+    {u"Drag", u"SysDragImage"},
+};
+
+// The Start menu and jump lists.
+constexpr TitleClassRule ShellPopups[] = {
+    {u"スタート メニュー", u"DV2ControlHost"},
+    {u"ジャンプ リスト", u"DV2ControlHost"},
+};
+
+bool Matches(const TitleClassRule& rule, std::u16string_view title, std::u16string_view className) {
+  return title == rule.title && (rule.className.empty() || className == rule.className);
+}
+
+}  // namespace
+
+std::u16string AsciiUpper(std::u16string_view text) {
+  std::u16string upper(text);
+  for (char16_t& unit : upper) {
+    if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
+  }
+  return upper;
+}
+
+std::u16string ImageFileName(std::u16string_view imagePath) {
+  std::size_t start = 0;
+  for (std::size_t i = imagePath.size(); i > 0; --i) {
+    if (IsPathDelimiter(imagePath[i - 1])) {
+      start = i;
+      break;
+    }
+  }
+  return AsciiUpper(imagePath.substr(start));
+}
+
+std::u16string ImageExtension(std::u16string_view imagePath) {
+  for (std::size_t i = imagePath.size(); i > 0; --i) {
+    const char16_t unit = imagePath[i - 1];
+    if (unit == u'.') return AsciiUpper(imagePath.substr(i - 1));
+    if (IsPathDelimiter(unit)) break;
+  }
+  return {};
+}
+
+bool IsExcludedWindow(std::u16string_view title, std::u16string_view className,
+                      std::u16string_view imagePath) {
+  for (const TitleClassRule& rule : ShellWindows) {
+    if (Matches(rule, title, className)) return true;
+  }
+  // The Start button is a plain "Button", so only the shell's own process identifies it.
+  if (ImageFileName(imagePath) == u"EXPLORER.EXE" && title == u"スタート" &&
+      className == u"Button") {
+    return true;
+  }
+  for (const TitleClassRule& rule : ShellPopups) {
+    if (Matches(rule, title, className)) return true;
+  }
+  return ImageExtension(imagePath) == u".SCR";
+}
+
+}  // namespace brenvolt

@@ -1,0 +1,84 @@
+#include "placement_engine.h"
+
+#include <string>
+
+#include "desktop_queries.h"
+#include "exclusion_rules.h"
+
+namespace brenvolt {
+
+namespace {
+// Once the guard has ended a pass, the count only needs to stay above the bound; keeping it
+// there avoids signed overflow however long one window keeps raising events.
+constexpr std::int32_t GuardBound = 2;
+constexpr std::int32_t GuardSaturated = GuardBound + 1;
+}  // namespace
+
+void PlacementEngine::Proc_Main() {
+  TRect taskbar;
+  if (GetTaskbarEdge(desktop_, taskbar) == TaskbarEdge::None) return;
+  // The second answer alone decides, and its rectangle alone gives the target.
+  if (GetTaskbarEdge(desktop_, taskbar) != TaskbarEdge::Top) {
+    desktop_.Close();
+    return;
+  }
+
+  if (MProcHandle == eventWindow_) {
+    if (MProcC < GuardSaturated) ++MProcC;
+    if (MProcC > GuardBound) return;
+  } else {
+    MProcC = 0;
+  }
+
+  const std::int32_t targetTop = taskbar.Bottom;
+
+  const Hwnd window = desktop_.GetForegroundWindow();
+  if (window != eventWindow_ || window == 0 || window == taskbarWindow_) return;
+
+  if (!desktop_.IsWindowVisible(window) || !desktop_.IsWindowEnabled(window) ||
+      desktop_.IsZoomed(window) || desktop_.IsIconic(window) ||
+      desktop_.GetWindowTextLengthW(window) == 0) {
+    return;
+  }
+
+  const std::u16string imagePath = desktop_.GetProcessImagePath(window);
+  const std::u16string title = desktop_.GetWindowTextW(window);
+  if (title.empty()) return;
+  const std::u16string className = desktop_.GetClassNameW(window);
+  if (className.empty()) return;
+  if (IsExcludedWindow(title, className, imagePath)) return;
+
+  if (screen_.MonitorFromWindow(window, MonitorDefault::Null) == nullptr) return;
+  if (GetWindowMonitorIndex(screen_, window) != GetWindowMonitorIndex(screen_, taskbarWindow_)) {
+    return;
+  }
+
+  TRect rect;
+  if (!GetPlacedWindowRect(desktop_, window, rect)) return;
+  const std::int32_t left = rect.Left;
+  const std::int32_t top = rect.Top;
+  const std::int32_t width = rect.Width();
+  const std::int32_t height = rect.Height();
+
+  if (top >= targetTop) return;
+
+  const std::uint32_t windowStyle = desktop_.GetWindowStyle(window);
+  if (windowStyle == 0) return;
+  // A window at least as large as the primary screen without a sizing border is full screen.
+  const bool fullScreen = width >= screen_.Width() && height >= screen_.Height() &&
+                          (windowStyle & style::ThickFrame) == 0;
+  if (fullScreen) return;
+  if (HasBareStyle(desktop_, window)) return;
+
+  // With one monitor, a window wholly outside the screen has been put there on purpose.
+  if (screen_.MonitorCount() == 1) {
+    if (WrappingAdd(top, height) < 0) return;
+    if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) return;
+  }
+
+  desktop_.MoveWindow(window, left, targetTop, width, height, true);
+  // A nested pass may have run inside the move; the event window it left is the one recorded.
+  MProcHandle = eventWindow_;
+}
+
+}  // namespace brenvolt

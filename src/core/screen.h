@@ -1,0 +1,41 @@
+// The screen object: the application's monitor list and the primary screen's size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "desktop.h"
+
+namespace brenvolt {
+
+struct TMonitor {
+  MonitorHandle Handle = 0;
+  std::int32_t MonitorNum = 0;  // index in the list, in enumeration order
+};
+
+class TScreen {
+ public:
+  // Builds the monitor list, as the application does when it starts.
+  explicit TScreen(Desktop& desktop);
+
+  // The list entry of the window's monitor. A handle missing from the list rebuilds the whole
+  // list once and searches again; nullptr when there is still no entry.
+  const TMonitor* MonitorFromWindow(Hwnd window, MonitorDefault fallback);
+
+  // Entries in the list, or the system's monitor count while the list is empty.
+  std::int32_t MonitorCount();
+  const std::vector<TMonitor>& Monitors() const { return monitors_; }
+
+  // The primary screen's size in pixels.
+  std::int32_t Width();
+  std::int32_t Height();
+
+ private:
+  void RebuildMonitors();
+  const TMonitor* FindMonitor(MonitorHandle handle) const;
+
+  Desktop& desktop_;
+  std::vector<TMonitor> monitors_;
+};
+
+}  // namespace brenvolt
