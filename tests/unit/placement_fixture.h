@@ -1,0 +1,81 @@
+// A desktop on which one pass moves the foreground window: a top taskbar 40 pixels tall on the
+// first of two monitors, and an ordinary window whose top edge has slid 20 pixels under it.
+// Each test changes one thing and reads from the request record where the pass ended.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/placement_engine.h"
+#include "core/screen.h"
+#include "simulated_desktop.h"
+
+namespace brenvolt {
+
+inline constexpr Hwnd AppWindow = 0x10;
+inline constexpr Hwnd TaskbarHwnd = 0x20;
+inline constexpr Hwnd OtherWindow = 0x30;
+inline constexpr MonitorHandle FirstMonitor = 0x1001;
+inline constexpr MonitorHandle SecondMonitor = 0x1002;
+// WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS
+inline constexpr std::uint32_t OrdinaryStyle = 0x14CF0000;
+
+struct PlacementFixture : ::testing::Test {
+  PlacementFixture() {
+    desktop.monitors = {FirstMonitor, SecondMonitor};
+    desktop.systemMonitorCount = 2;
+    desktop.taskbar = TaskbarPosition{true, TRect{0, 0, 1920, 40}, abe::Top};
+
+    SimWindow& taskbar = desktop.AddWindow(TaskbarHwnd);
+    taskbar.className = u"Shell_TrayWnd";
+    taskbar.style = 0x96000000;
+    taskbar.rect = TRect{0, 0, 1920, 40};
+    taskbar.monitor = FirstMonitor;
+
+    SimWindow& app = desktop.AddWindow(AppWindow);
+    app.title = u"Notes - Editor";
+    app.className = u"EditorFrame";
+    app.imagePath = u"C:\\Tools\\editor.exe";
+    app.style = OrdinaryStyle;
+    app.rect = TRect{100, 20, 900, 620};
+    app.monitor = FirstMonitor;
+
+    SimWindow& other = desktop.AddWindow(OtherWindow);
+    other.title = u"Other";
+    other.className = u"OtherFrame";
+    other.style = OrdinaryStyle;
+    other.rect = TRect{300, 10, 700, 410};
+    other.monitor = FirstMonitor;
+
+    desktop.foreground = AppWindow;
+  }
+
+  // The screen object builds its monitor list when it is made, so a test that changes the
+  // monitors before its first pass gets a list that matches them.
+  PlacementEngine& Engine() {
+    if (!engine) {
+      screen.emplace(desktop);
+      engine.emplace(desktop, *screen, eventWindow, taskbarWindow);
+    }
+    return *engine;
+  }
+
+  // One pass; the record then holds only this pass's requests.
+  void Pass() {
+    PlacementEngine& placement = Engine();
+    desktop.ClearRequests();
+    placement.Proc_Main();
+  }
+
+  SimWindow& App() { return desktop.Window(AppWindow); }
+  bool Moved() const { return desktop.Count("MoveWindow") > 0; }
+
+  SimulatedDesktop desktop;
+  Hwnd eventWindow = AppWindow;
+  Hwnd taskbarWindow = TaskbarHwnd;
+  std::optional<TScreen> screen;
+  std::optional<PlacementEngine> engine;
+};
+
+}  // namespace brenvolt

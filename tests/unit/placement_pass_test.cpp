@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "placement_fixture.h"
+
+namespace brenvolt {
+namespace {
+
+using PlacementPass = PlacementFixture;
+
+TEST_F(PlacementPass, AsksInOrderAndMovesTheWindowOntoTheTaskbar) {
+  Pass();
+  const std::vector<std::string> expected = {
+      "GetTaskbarPos",
+      "GetTaskbarPos",
+      "GetForegroundWindow",
+      "IsWindowVisible(0x10)",
+      "IsWindowEnabled(0x10)",
+      "IsZoomed(0x10)",
+      "IsIconic(0x10)",
+      "GetWindowTextLengthW(0x10)",
+      "GetProcessImagePath(0x10)",
+      "GetWindowTextW(0x10)",
+      "GetClassNameW(0x10)",
+      "MonitorFromWindow(0x10, NULL)",
+      "MonitorFromWindow(0x10, NEAREST)",
+      "MonitorFromWindow(0x20, NEAREST)",
+      "GetWindowRect(0x10)",
+      "GetWindowStyle(0x10)",
+      "GetSystemMetrics(SM_CXSCREEN)",
+      "GetWindowStyle(0x10)",
+      "MoveWindow(0x10, 100, 40, 800, 600, TRUE)",
+  };
+  EXPECT_EQ(desktop.RequestTexts(), expected);
+  EXPECT_EQ(App().rect, (TRect{100, 40, 900, 640}));
+  EXPECT_EQ(Engine().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().MProcC, 0);
+  EXPECT_EQ(desktop.CloseCount(), 0);
+}
+
+// Each case changes one fact of the desktop above; the pass must end at the step that tests it.
+struct EndCase {
+  const char* name;
+  std::function<void(PlacementFixture&)> setUp;
+  std::string lastRequest;
+  std::size_t requestCount;
+};
+
+void PrintTo(const EndCase& endCase, std::ostream* out) {
+  *out << endCase.name;
+}
+
+class PassEnds : public PlacementFixture, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(PassEnds, AtTheStepThatTestsTheChangedFact) {
+  GetParam().setUp(*this);
+  Pass();
+  EXPECT_EQ(desktop.LastRequest(), GetParam().lastRequest) << desktop.RecordText();
+  EXPECT_EQ(desktop.Requests().size(), GetParam().requestCount) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count("MoveWindow"), 0u) << desktop.RecordText();
+}
+
+void SingleMonitorUnderNarrowTaskbar(PlacementFixture& f, TRect windowRect) {
+  f.desktop.monitors = {FirstMonitor};
+  f.desktop.taskbar.rc = TRect{200, 0, 1700, 40};
+  f.App().rect = windowRect;
+}
+
+const EndCase EndCases[] = {
+    {"NoTaskbar", [](PlacementFixture& f) { f.desktop.taskbar.answered = false; }, "GetTaskbarPos",
+     1},
+    {"UnknownTaskbarEdge", [](PlacementFixture& f) { f.desktop.taskbar.uEdge = 4; },
+     "GetTaskbarPos", 1},
+    {"TaskbarAtTheBottom", [](PlacementFixture& f) { f.desktop.taskbar.uEdge = abe::Bottom; },
+     "Close", 3},
+    {"TaskbarAtTheLeft", [](PlacementFixture& f) { f.desktop.taskbar.uEdge = abe::Left; }, "Close",
+     3},
+    {"TaskbarAtTheRight", [](PlacementFixture& f) { f.desktop.taskbar.uEdge = abe::Right; },
+     "Close", 3},
+    {"TaskbarGoneAtTheSecondQuery",
+     [](PlacementFixture& f) {
+       f.desktop.taskbarAnswers = {f.desktop.taskbar, TaskbarPosition{}};
+     },
+     "Close", 3},
+    {"RepeatGuard",
+     [](PlacementFixture& f) {
+       f.Engine().MProcHandle = AppWindow;
+       f.Engine().MProcC = 2;
+     },
+     "GetTaskbarPos", 2},
+    {"EventForABackgroundWindow", [](PlacementFixture& f) { f.eventWindow = OtherWindow; },
+     "GetForegroundWindow", 3},
+    {"ForegroundChangedSinceTheEvent", [](PlacementFixture& f) { f.desktop.foreground = 0x40; },
+     "GetForegroundWindow", 3},
+    {"NoForegroundWindow",
+     [](PlacementFixture& f) {
+       f.eventWindow = 0;
+       f.desktop.foreground = 0;
+     },
+     "GetForegroundWindow", 3},
+    {"ForegroundIsTheTaskbar",
+     [](PlacementFixture& f) {
+       f.eventWindow = TaskbarHwnd;
+       f.desktop.foreground = TaskbarHwnd;
+       f.desktop.Window(TaskbarHwnd).title = u"Taskbar";
+       f.desktop.Window(TaskbarHwnd).rect = TRect{0, -10, 1920, 30};
+     },
+     "GetForegroundWindow", 3},
+    {"Hidden", [](PlacementFixture& f) { f.App().visible = false; }, "IsWindowVisible(0x10)", 4},
+    {"Disabled", [](PlacementFixture& f) { f.App().enabled = false; }, "IsWindowEnabled(0x10)", 5},
+    {"Maximised", [](PlacementFixture& f) { f.App().maximised = true; }, "IsZoomed(0x10)", 6},
+    {"Minimised", [](PlacementFixture& f) { f.App().minimised = true; }, "IsIconic(0x10)", 7},
+    {"Untitled", [](PlacementFixture& f) { f.App().title.clear(); }, "GetWindowTextLengthW(0x10)",
+     8},
+    {"TitleGoneWhenRead",
+     [](PlacementFixture& f) {
+       f.desktop.RunDuringNext("GetProcessImagePath", [&f] { f.App().title.clear(); });
+     },
+     "GetWindowTextW(0x10)", 10},
+    {"TitleBeginsWithNul", [](PlacementFixture& f) { f.App().title = std::u16string(u"\0x", 2); },
+     "GetWindowTextW(0x10)", 10},
+    {"NoClassName", [](PlacementFixture& f) { f.App().className.clear(); }, "GetClassNameW(0x10)",
+     11},
+    {"ExcludedByTitle", [](PlacementFixture& f) { f.App().title = u"Program Manager"; },
+     "GetClassNameW(0x10)", 11},
+    {"ExcludedByImage",
+     [](PlacementFixture& f) { f.App().imagePath = u"C:\\Windows\\System32\\Ribbons.scr"; },
+     "GetClassNameW(0x10)", 11},
+    {"OnNoMonitor",
+     [](PlacementFixture& f) {
+       f.App().monitor = 0;
+       f.App().nearestMonitor = FirstMonitor;
+     },
+     "EnumDisplayMonitors", 13},
+    {"OnAnotherMonitorThanTheTaskbar", [](PlacementFixture& f) { f.App().monitor = SecondMonitor; },
+     "MonitorFromWindow(0x20, NEAREST)", 14},
+    {"RectangleUnreadable", [](PlacementFixture& f) { f.App().rectReadable = false; },
+     "GetWindowRect(0x10)", 15},
+    {"ParkedWhenMinimised",
+     [](PlacementFixture& f) {
+       f.App().rect = TRect{-32000, -32000, -31840, -31973};
+     },
+     "GetWindowRect(0x10)", 15},
+    {"TopOnTheTaskbarEdge",
+     [](PlacementFixture& f) {
+       f.App().rect = TRect{100, 40, 900, 640};
+     },
+     "GetWindowRect(0x10)", 15},
+    {"TopBelowTheTaskbarEdge",
+     [](PlacementFixture& f) {
+       f.App().rect = TRect{100, 300, 900, 900};
+     },
+     "GetWindowRect(0x10)", 15},
+    {"NoStyle", [](PlacementFixture& f) { f.App().style = 0; }, "GetWindowStyle(0x10)", 16},
+    {"FullScreenWithoutSizingBorder",
+     [](PlacementFixture& f) {
+       f.App().rect = TRect{0, 20, 1920, 1100};
+       f.App().style = 0x10C00000;
+     },
+     "GetSystemMetrics(SM_CYSCREEN)", 18},
+    {"BareStyle", [](PlacementFixture& f) { f.App().style = 0x90000000; }, "GetWindowStyle(0x10)",
+     18},
+    {"SingleMonitorWindowAboveTheScreen",
+     [](PlacementFixture& f) {
+       SingleMonitorUnderNarrowTaskbar(f, TRect{300, -300, 900, -1});
+     },
+     "GetWindowStyle(0x10)", 18},
+    {"SingleMonitorWindowLeftOfTheTaskbar",
+     [](PlacementFixture& f) {
+       SingleMonitorUnderNarrowTaskbar(f, TRect{-400, 20, 199, 620});
+     },
+     "GetWindowStyle(0x10)", 18},
+    {"SingleMonitorWindowRightOfTheTaskbar",
+     [](PlacementFixture& f) {
+       SingleMonitorUnderNarrowTaskbar(f, TRect{1701, 20, 2200, 620});
+     },
+     "GetWindowStyle(0x10)", 18},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, PassEnds, ::testing::ValuesIn(EndCases), CaseName());
+
+TEST_F(PlacementPass, NoTaskbarLeavesTheGuardAndTheProgramAlone) {
+  Engine().MProcHandle = AppWindow;
+  Engine().MProcC = 1;
+  desktop.taskbar = TaskbarPosition{};
+  Pass();
+  EXPECT_EQ(desktop.CloseCount(), 0);
+  EXPECT_EQ(Engine().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().MProcC, 1);
+}
+
+TEST_F(PlacementPass, TaskbarAwayFromTheTopClosesOnceAndLeavesTheGuard) {
+  Engine().MProcHandle = AppWindow;
+  Engine().MProcC = 1;
+  desktop.taskbar.uEdge = abe::Bottom;
+  Pass();
+  EXPECT_EQ(desktop.CloseCount(), 1);
+  EXPECT_EQ(Engine().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().MProcC, 1);
+  // Until the program has ended, every further event asks again.
+  Pass();
+  EXPECT_EQ(desktop.CloseCount(), 2);
+}
+
+TEST_F(PlacementPass, SecondTaskbarAnswerAloneDecides) {
+  TaskbarPosition atBottom = desktop.taskbar;
+  atBottom.uEdge = abe::Bottom;
+  TaskbarPosition deeper = desktop.taskbar;
+  deeper.rc.Bottom = 60;
+
+  desktop.taskbarAnswers = {atBottom, deeper};
+  Pass();
+  EXPECT_EQ(desktop.CloseCount(), 0);
+  ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Moves().back().y, 60);
+
+  desktop.taskbarAnswers = {desktop.taskbar, atBottom};
+  eventWindow = OtherWindow;
+  Pass();
+  EXPECT_EQ(desktop.CloseCount(), 1);
+}
+
+TEST_F(PlacementPass, OnePixelUnderTheTaskbarMovesOnePixel) {
+  App().rect = TRect{100, 39, 900, 639};
+  Pass();
+  ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, 100, 40, 800, 600, true}));
+}
+
+TEST_F(PlacementPass, WindowTallerThanTheRoomBelowKeepsItsHeight) {
+  App().rect = TRect{-50, 10, 1250, 1210};
+  Pass();
+  ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, -50, 40, 1300, 1200, true}));
+  EXPECT_EQ(App().rect, (TRect{-50, 40, 1250, 1240}));
+}
+
+TEST_F(PlacementPass, ComparesNegativeCoordinatesAsSigned) {
+  // A monitor above the primary one carries the taskbar.
+  desktop.taskbar.rc = TRect{0, -1080, 1920, -1040};
+  App().rect = TRect{200, -1075, 1000, -475};
+  Pass();
+  ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, 200, -1040, 800, 600, true}));
+}
+
+TEST_F(PlacementPass, ExtremeCoordinatesAreHandledWithoutOverflow) {
+  // The sums of the single-monitor step and the width and height can leave 32 bits.
+  desktop.monitors = {FirstMonitor};
+  desktop.taskbar.rc = TRect{INT32_MIN, 0, INT32_MAX, 40};
+  App().rect = TRect{INT32_MIN + 10, INT32_MIN + 10, INT32_MAX - 10, INT32_MAX - 10};
+  Pass();
+  ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Moves().back().x, INT32_MIN + 10);
+  EXPECT_EQ(desktop.Moves().back().y, 40);
+}
+
+struct SizeCase {
+  const char* name;
+  TRect rect;
+  std::uint32_t style;
+  bool moves;
+  bool asksHeight;
+};
+
+void PrintTo(const SizeCase& sizeCase, std::ostream* out) {
+  *out << sizeCase.name;
+}
+
+class ScreenSizedWindow : public PlacementFixture,
+                          public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ScreenSizedWindow, StaysOnlyWhenAtLeastScreenSizedWithoutSizingBorder) {
+  App().rect = GetParam().rect;
+  App().style = GetParam().style;
+  Pass();
+  EXPECT_EQ(Moved(), GetParam().moves) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count("GetSystemMetrics") == 2, GetParam().asksHeight) << desktop.RecordText();
+}
+
+// The primary screen is 1920 x 1080. 0x10C00000: caption, no sizing border.
+const SizeCase SizeCases[] = {
+    {"ScreenSizedNoSizingBorder", {0, 20, 1920, 1100}, 0x10C00000, false, true},
+    {"LargerNoSizingBorder", {-10, 20, 1930, 1200}, 0x10C00000, false, true},
+    {"ScreenSizedWithSizingBorder", {0, 20, 1920, 1100}, 0x10C40000, true, true},
+    {"ScreenWideOnePixelLessTall", {0, 20, 1920, 1099}, 0x10C00000, true, true},
+    {"OnePixelLessWideScreenTall", {0, 20, 1919, 1100}, 0x10C00000, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(PrimaryScreen, ScreenSizedWindow, ::testing::ValuesIn(SizeCases),
+                         CaseName());
+
+TEST_F(PlacementPass, ComparesWithThePrimaryScreenWhateverTheWindowsMonitor) {
+  // The window is small for its own monitor, but as large as the primary screen.
+  desktop.screenWidth = 800;
+  desktop.screenHeight = 600;
+  App().style = 0x10C00000;
+  Pass();
+  EXPECT_FALSE(Moved()) << desktop.RecordText();
+}
+
+struct MonitorCountCase {
+  const char* name;
+  std::size_t monitorCount;
+  TRect rect;
+  bool moves;
+};
+
+void PrintTo(const MonitorCountCase& monitorCase, std::ostream* out) {
+  *out << monitorCase.name;
+}
+
+class SingleMonitorStep : public PlacementFixture,
+                          public ::testing::WithParamInterface<MonitorCountCase> {};
+
+TEST_P(SingleMonitorStep, TestsTheWindowsPlaceOnlyWithOneMonitor) {
+  desktop.monitors.resize(GetParam().monitorCount);
+  desktop.taskbar.rc = TRect{200, 0, 1700, 40};
+  App().rect = GetParam().rect;
+  Pass();
+  EXPECT_EQ(Moved(), GetParam().moves) << desktop.RecordText();
+}
+
+// The taskbar spans 200 to 1700 and ends at 40.
+const MonitorCountCase MonitorCountCases[] = {
+    {"OneBottomAboveZero", 1, {300, -300, 900, -1}, false},
+    {"OneBottomAtZero", 1, {300, -300, 900, 0}, true},
+    {"OneRightEdgeLeftOfTaskbar", 1, {-400, 20, 199, 620}, false},
+    {"OneRightEdgeOnTaskbarLeft", 1, {-400, 20, 200, 620}, true},
+    {"OneLeftEdgeRightOfTaskbar", 1, {1701, 20, 2200, 620}, false},
+    {"OneLeftEdgeOnTaskbarRight", 1, {1700, 20, 2200, 620}, true},
+    {"TwoBottomAboveZero", 2, {300, -300, 900, -1}, true},
+    {"TwoRightEdgeLeftOfTaskbar", 2, {-400, 20, 199, 620}, true},
+    {"TwoLeftEdgeRightOfTaskbar", 2, {1701, 20, 2200, 620}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(MonitorCount, SingleMonitorStep, ::testing::ValuesIn(MonitorCountCases),
+                         CaseName());
+
+TEST_F(PlacementPass, SingleMonitorStepUsesTheListNotTheSystemCount) {
+  // Two monitors in the list; the system's count is only the answer while the list is empty.
+  desktop.systemMonitorCount = 1;
+  App().rect = TRect{300, -300, 900, -1};
+  Pass();
+  EXPECT_TRUE(Moved()) << desktop.RecordText();
+}
+
+}  // namespace
+}  // namespace brenvolt

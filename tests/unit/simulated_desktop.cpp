@@ -1,0 +1,235 @@
+#include "simulated_desktop.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+
+namespace brenvolt {
+
+namespace {
+
+// A text read into a buffer offered 260 units: cut to 259 and a NUL, then taken up to the NUL.
+std::u16string AsReadIntoBuffer(const std::u16string& text) {
+  const std::u16string cut = text.substr(0, 259);
+  return cut.substr(0, cut.find(u'\0'));
+}
+
+std::string HexText(std::uintptr_t value) {
+  std::ostringstream out;
+  out << "0x" << std::hex << value;
+  return out.str();
+}
+
+const char* MetricName(SystemMetric metric) {
+  switch (metric) {
+    case SystemMetric::ScreenWidth:
+      return "SM_CXSCREEN";
+    case SystemMetric::ScreenHeight:
+      return "SM_CYSCREEN";
+    case SystemMetric::MonitorCount:
+      return "SM_CMONITORS";
+  }
+  return "SM_?";
+}
+
+}  // namespace
+
+std::string Request::Text() const {
+  std::string text = name;
+  if (!window && detail.empty()) return text;
+  text += '(';
+  if (window) text += HexText(*window);
+  if (window && !detail.empty()) text += ", ";
+  text += detail;
+  text += ')';
+  return text;
+}
+
+void PrintTo(const Request& request, std::ostream* out) {
+  *out << request.Text();
+}
+
+void PrintTo(const MoveCall& move, std::ostream* out) {
+  *out << "MoveWindow(" << HexText(move.window) << ", " << move.x << ", " << move.y << ", "
+       << move.width << ", " << move.height << ", " << (move.repaint ? "TRUE" : "FALSE") << ")";
+}
+
+SimWindow& SimulatedDesktop::AddWindow(Hwnd handle) {
+  return windows_[handle];
+}
+
+SimWindow& SimulatedDesktop::Window(Hwnd handle) {
+  return windows_.at(handle);
+}
+
+void SimulatedDesktop::RunDuringNext(std::string requestName, std::function<void()> action) {
+  hooks_[std::move(requestName)] = std::move(action);
+}
+
+std::vector<std::string> SimulatedDesktop::RequestTexts() const {
+  std::vector<std::string> texts;
+  for (const Request& request : requests_) texts.push_back(request.Text());
+  return texts;
+}
+
+std::string SimulatedDesktop::RecordText() const {
+  std::string text;
+  for (const Request& request : requests_) {
+    if (!text.empty()) text += ", ";
+    text += request.Text();
+  }
+  return text.empty() ? "(no requests)" : text;
+}
+
+std::string SimulatedDesktop::LastRequest() const {
+  return requests_.empty() ? "(no requests)" : requests_.back().Text();
+}
+
+std::size_t SimulatedDesktop::Count(std::string_view requestName) const {
+  return static_cast<std::size_t>(
+      std::count_if(requests_.begin(), requests_.end(),
+                    [requestName](const Request& request) { return request.name == requestName; }));
+}
+
+void SimulatedDesktop::Record(std::string name, std::optional<Hwnd> window, std::string detail) {
+  requests_.push_back(Request{name, window, std::move(detail)});
+  if (name != "MoveWindow") RunHook(name);
+}
+
+void SimulatedDesktop::RunHook(const std::string& name) {
+  const auto hook = hooks_.find(name);
+  if (hook == hooks_.end()) return;
+  // Taken out first: the action may run a pass that makes the same request again.
+  const std::function<void()> action = std::move(hook->second);
+  hooks_.erase(hook);
+  action();
+}
+
+const SimWindow* SimulatedDesktop::Find(Hwnd handle) const {
+  const auto window = windows_.find(handle);
+  return window == windows_.end() ? nullptr : &window->second;
+}
+
+TaskbarPosition SimulatedDesktop::GetTaskbarPos() {
+  Record("GetTaskbarPos", std::nullopt);
+  if (taskbarAnswers.empty()) return taskbar;
+  const TaskbarPosition answer = taskbarAnswers.front();
+  taskbarAnswers.pop_front();
+  return answer;
+}
+
+void SimulatedDesktop::Close() {
+  Record("Close", std::nullopt);
+  ++closeCount_;
+}
+
+Hwnd SimulatedDesktop::GetForegroundWindow() {
+  Record("GetForegroundWindow", std::nullopt);
+  return foreground;
+}
+
+bool SimulatedDesktop::IsWindowVisible(Hwnd window) {
+  Record("IsWindowVisible", window);
+  const SimWindow* found = Find(window);
+  return found != nullptr && found->visible;
+}
+
+bool SimulatedDesktop::IsWindowEnabled(Hwnd window) {
+  Record("IsWindowEnabled", window);
+  const SimWindow* found = Find(window);
+  return found != nullptr && found->enabled;
+}
+
+bool SimulatedDesktop::IsZoomed(Hwnd window) {
+  Record("IsZoomed", window);
+  const SimWindow* found = Find(window);
+  return found != nullptr && found->maximised;
+}
+
+bool SimulatedDesktop::IsIconic(Hwnd window) {
+  Record("IsIconic", window);
+  const SimWindow* found = Find(window);
+  return found != nullptr && found->minimised;
+}
+
+std::int32_t SimulatedDesktop::GetWindowTextLengthW(Hwnd window) {
+  Record("GetWindowTextLengthW", window);
+  const SimWindow* found = Find(window);
+  return found == nullptr ? 0 : static_cast<std::int32_t>(found->title.size());
+}
+
+std::u16string SimulatedDesktop::GetProcessImagePath(Hwnd window) {
+  Record("GetProcessImagePath", window);
+  const SimWindow* found = Find(window);
+  return found == nullptr ? std::u16string() : found->imagePath;
+}
+
+std::u16string SimulatedDesktop::GetWindowTextW(Hwnd window) {
+  Record("GetWindowTextW", window);
+  const SimWindow* found = Find(window);
+  return found == nullptr ? std::u16string() : AsReadIntoBuffer(found->title);
+}
+
+std::u16string SimulatedDesktop::GetClassNameW(Hwnd window) {
+  Record("GetClassNameW", window);
+  const SimWindow* found = Find(window);
+  return found == nullptr ? std::u16string() : AsReadIntoBuffer(found->className);
+}
+
+bool SimulatedDesktop::GetWindowRect(Hwnd window, TRect& rect) {
+  Record("GetWindowRect", window);
+  const SimWindow* found = Find(window);
+  if (found == nullptr || !found->rectReadable) return false;
+  rect = found->rect;
+  return true;
+}
+
+std::uint32_t SimulatedDesktop::GetWindowStyle(Hwnd window) {
+  Record("GetWindowStyle", window);
+  const SimWindow* found = Find(window);
+  return found == nullptr ? 0 : found->style;
+}
+
+MonitorHandle SimulatedDesktop::MonitorFromWindow(Hwnd window, MonitorDefault fallback) {
+  Record("MonitorFromWindow", window, fallback == MonitorDefault::Null ? "NULL" : "NEAREST");
+  const SimWindow* found = Find(window);
+  if (found == nullptr) return 0;
+  if (found->monitor != 0) return found->monitor;
+  return fallback == MonitorDefault::Nearest ? found->nearestMonitor : 0;
+}
+
+std::vector<MonitorHandle> SimulatedDesktop::EnumDisplayMonitors() {
+  Record("EnumDisplayMonitors", std::nullopt);
+  return monitors;
+}
+
+std::int32_t SimulatedDesktop::GetSystemMetrics(SystemMetric metric) {
+  Record("GetSystemMetrics", std::nullopt, MetricName(metric));
+  switch (metric) {
+    case SystemMetric::ScreenWidth:
+      return screenWidth;
+    case SystemMetric::ScreenHeight:
+      return screenHeight;
+    case SystemMetric::MonitorCount:
+      return systemMonitorCount;
+  }
+  return 0;
+}
+
+void SimulatedDesktop::MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
+                                  std::int32_t height, bool repaint) {
+  const MoveCall move{window, x, y, width, height, repaint};
+  std::ostringstream detail;
+  detail << x << ", " << y << ", " << width << ", " << height << ", "
+         << (repaint ? "TRUE" : "FALSE");
+  Record("MoveWindow", window, detail.str());
+  moves_.push_back(move);
+  const auto found = windows_.find(window);
+  if (found != windows_.end() && !found->second.refusesMoves) {
+    found->second.rect = TRect{x, y, WrappingAdd(x, width), WrappingAdd(y, height)};
+  }
+  // As on the real desktop, the location-change event follows the move itself.
+  RunHook("MoveWindow");
+}
+
+}  // namespace brenvolt

@@ -1,0 +1,132 @@
+// An in-memory desktop for the unit tests: windows, monitors and the taskbar are plain values
+// that a test sets up, and every request the core makes is recorded in order, so a test can
+// read where a pass ended and why.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/desktop.h"
+
+namespace brenvolt {
+
+// The shell's ABE_* values, as SHAppBarMessage reports them.
+namespace abe {
+inline constexpr std::uint32_t Left = 0;
+inline constexpr std::uint32_t Top = 1;
+inline constexpr std::uint32_t Right = 2;
+inline constexpr std::uint32_t Bottom = 3;
+}  // namespace abe
+
+struct SimWindow {
+  std::u16string title;
+  std::u16string className;
+  std::u16string imagePath;
+  std::uint32_t style = 0;
+  TRect rect;
+  bool rectReadable = true;   // false: GetWindowRect fails
+  bool refusesMoves = false;  // MoveWindow leaves the rectangle as it is
+  bool visible = true;
+  bool enabled = true;
+  bool maximised = false;
+  bool minimised = false;
+  MonitorHandle monitor = 0;         // the monitor the window lies on; 0 for none
+  MonitorHandle nearestMonitor = 0;  // answered for MONITOR_DEFAULTTONEAREST when on none
+};
+
+// One request made of the desktop: its name, the window it was about, and any further arguments.
+struct Request {
+  std::string name;
+  std::optional<Hwnd> window;
+  std::string detail;
+
+  // "IsZoomed(0x10)", "GetSystemMetrics(SM_CXSCREEN)", "GetTaskbarPos".
+  std::string Text() const;
+};
+void PrintTo(const Request& request, std::ostream* out);
+
+struct MoveCall {
+  Hwnd window = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool repaint = false;
+  friend bool operator==(const MoveCall&, const MoveCall&) = default;
+};
+void PrintTo(const MoveCall& move, std::ostream* out);
+
+class SimulatedDesktop final : public Desktop {
+ public:
+  // The desktop's state; tests set it directly.
+  TaskbarPosition taskbar;
+  // Answers given before `taskbar`, one per request, for a taskbar that changes during a pass.
+  std::deque<TaskbarPosition> taskbarAnswers;
+  Hwnd foreground = 0;
+  // The monitors in the order EnumDisplayMonitors reports them.
+  std::vector<MonitorHandle> monitors;
+  std::int32_t screenWidth = 1920;
+  std::int32_t screenHeight = 1080;
+  std::int32_t systemMonitorCount = 1;
+
+  SimWindow& AddWindow(Hwnd handle);
+  SimWindow& Window(Hwnd handle);
+
+  // Runs action once, inside the next request of that name: after MoveWindow has moved the
+  // window, before any other request answers. The action may make further requests and may run
+  // a nested pass.
+  void RunDuringNext(std::string requestName, std::function<void()> action);
+
+  const std::vector<Request>& Requests() const { return requests_; }
+  std::vector<std::string> RequestTexts() const;
+  // All requests, comma-separated, for failure messages.
+  std::string RecordText() const;
+  std::string LastRequest() const;
+  std::size_t Count(std::string_view requestName) const;
+  void ClearRequests() { requests_.clear(); }
+
+  // Every MoveWindow and Close since the desktop was made; ClearRequests leaves them.
+  const std::vector<MoveCall>& Moves() const { return moves_; }
+  int CloseCount() const { return closeCount_; }
+
+  TaskbarPosition GetTaskbarPos() override;
+  void Close() override;
+  Hwnd GetForegroundWindow() override;
+  bool IsWindowVisible(Hwnd window) override;
+  bool IsWindowEnabled(Hwnd window) override;
+  bool IsZoomed(Hwnd window) override;
+  bool IsIconic(Hwnd window) override;
+  std::int32_t GetWindowTextLengthW(Hwnd window) override;
+  std::u16string GetProcessImagePath(Hwnd window) override;
+  std::u16string GetWindowTextW(Hwnd window) override;
+  std::u16string GetClassNameW(Hwnd window) override;
+  bool GetWindowRect(Hwnd window, TRect& rect) override;
+  std::uint32_t GetWindowStyle(Hwnd window) override;
+  MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
+  std::vector<MonitorHandle> EnumDisplayMonitors() override;
+  std::int32_t GetSystemMetrics(SystemMetric metric) override;
+  void MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, bool repaint) override;
+
+ private:
+  void Record(std::string name, std::optional<Hwnd> window, std::string detail = {});
+  void RunHook(const std::string& name);
+  // Null for a window the desktop does not know, as for a destroyed window.
+  const SimWindow* Find(Hwnd handle) const;
+
+  std::map<Hwnd, SimWindow> windows_;
+  std::map<std::string, std::function<void()>> hooks_;
+  std::vector<Request> requests_;
+  std::vector<MoveCall> moves_;
+  int closeCount_ = 0;
+};
+
+}  // namespace brenvolt
