@@ -1,0 +1,46 @@
+// The application object: its hidden window, the screen object, the message loop and the
+// program's one message box.
+#pragma once
+
+#include <windows.h>
+
+#include "core/screen.h"
+#include "handles.h"
+#include "win32_desktop.h"
+
+namespace brenvolt {
+
+class Application {
+ public:
+  // Builds the monitor list and creates the hidden application window.
+  explicit Application(HINSTANCE instance);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  HINSTANCE Instance() const { return instance_; }
+  // The hidden application window; a later copy names it in its request.
+  HWND Handle() const { return window_.get(); }
+  Win32Desktop& Desktop() { return desktop_; }
+  TScreen& Screen() { return screen_; }
+
+  // The title is also the application window's text.
+  void SetTitle(const wchar_t* title);
+
+  // Dispatches messages, window events among them, until Terminate.
+  void Run();
+  // Posts the quit message; the loop ends once the current handler has returned.
+  void Terminate();
+
+  // A modal box owned by the thread's active window, else by the application window. It keeps
+  // dispatching sent messages while it is open.
+  int ShowMessageBox(const wchar_t* text, const wchar_t* caption, UINT flags);
+
+ private:
+  HINSTANCE instance_;
+  Win32Desktop desktop_;
+  TScreen screen_;
+  WindowClass windowClass_;
+  UniqueWindow window_;
+};
+
+}  // namespace brenvolt

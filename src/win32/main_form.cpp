@@ -1,0 +1,116 @@
+#include "main_form.h"
+
+#include "core/app_texts.h"
+#include "core/config_request.h"
+#include "handle_conversion.h"
+#include "taskbar_window.h"
+#include "wide_text.h"
+#include "win_event_hook.h"
+
+namespace brenvolt {
+
+TMainForm* MainForm = nullptr;
+
+static_assert(texts::QuitFlags == (MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND));
+static_assert(WmCopyData == WM_COPYDATA);
+
+namespace {
+constexpr int ClientWidth = 303;
+constexpr int ClientHeight = 83;
+constexpr DWORD MainFormStyle = WS_POPUP;  // no frame, no caption bar
+}  // namespace
+
+TMainForm::TMainForm(Application& application)
+    : PlacementEngine(application.Desktop(), application.Screen(), EventWindow, TaskbarWindow),
+      application_(application),
+      windowClass_(application.Instance(), widetexts::MainFormClassName.text,
+                   &TMainForm::WindowProc) {}
+
+TMainForm::~TMainForm() {
+  FormDestroy();
+}
+
+HWND TMainForm::Handle() {
+  if (!window_) {
+    RECT frame{0, 0, ClientWidth, ClientHeight};
+    ::AdjustWindowRectEx(&frame, MainFormStyle, FALSE, 0);
+    window_.reset(::CreateWindowExW(
+        /*dwExStyle=*/0, widetexts::MainFormClassName.text, widetexts::ApplicationTitle.text,
+        MainFormStyle, /*X=*/CW_USEDEFAULT, /*Y=*/CW_USEDEFAULT,
+        /*nWidth=*/frame.right - frame.left, /*nHeight=*/frame.bottom - frame.top,
+        /*hWndParent=*/nullptr, /*hMenu=*/nullptr, application_.Instance(), /*lpParam=*/this));
+  }
+  return window_.get();
+}
+
+void TMainForm::Close() {
+  application_.Terminate();
+}
+
+void TMainForm::FormCreate() {
+  FindTaskbarWindow();
+  if (!WinEventHookHandle) InstallWinEventHook();
+  // Out of the taskbar and the task switcher, should the window ever be shown.
+  const HWND window = Handle();
+  const LONG exStyle = ::GetWindowLongW(window, GWL_EXSTYLE);
+  ::SetWindowLongW(window, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
+}
+
+void TMainForm::FormDestroy() {
+  RemoveWinEventHook();
+}
+
+LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+  }
+  auto* form = reinterpret_cast<TMainForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form != nullptr) {
+    // Handled completely; the result stays 0.
+    switch (message) {
+      case WM_COPYDATA:
+        form->WMCopyData(lParam);
+        return 0;
+      case WM_DISPLAYCHANGE:
+        form->WMDisplayChange();
+        return 0;
+      case WM_CLOSE:
+        // Closing the main window ends the program; left to the default, the window would be
+        // destroyed while the program ran on without it.
+        form->Close();
+        return 0;
+      default:
+        break;
+    }
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TMainForm::WMCopyData(LPARAM lParam) {
+  // While the question is open its box keeps dispatching sent messages, so a further request
+  // lands here; it returns at once, which also releases its sender.
+  if (::FindWindowW(widetexts::DialogClassName.text, widetexts::QuitCaption.text) != nullptr) {
+    return;
+  }
+  if (lParam == 0) return;
+  const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (!IsConfigRequest(data->lpData, data->cbData)) return;
+
+  // No pass runs while the user is being asked; the box's text says that work is paused.
+  RemoveWinEventHook();
+  if (application_.ShowMessageBox(widetexts::QuitText.text, widetexts::QuitCaption.text,
+                                  texts::QuitFlags) == IDYES) {
+    Close();
+    return;
+  }
+  if (!WinEventHookHandle) InstallWinEventHook();
+}
+
+// Looking up the window's monitor rebuilds the list when that monitor's handle is gone.
+void TMainForm::WMDisplayChange() {
+  application_.Screen().MonitorFromWindow(FromWindow(Handle()), MonitorDefault::Nearest);
+}
+
+}  // namespace brenvolt

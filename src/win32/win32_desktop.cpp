@@ -1,0 +1,119 @@
+#include "win32_desktop.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include "core/text_buffer.h"
+#include "handle_conversion.h"
+#include "main_form.h"
+#include "process_image_path.h"
+
+namespace brenvolt {
+
+static_assert(static_cast<DWORD>(MonitorDefault::Null) == MONITOR_DEFAULTTONULL);
+static_assert(static_cast<DWORD>(MonitorDefault::Nearest) == MONITOR_DEFAULTTONEAREST);
+static_assert(static_cast<int>(SystemMetric::ScreenWidth) == SM_CXSCREEN);
+static_assert(static_cast<int>(SystemMetric::ScreenHeight) == SM_CYSCREEN);
+static_assert(static_cast<int>(SystemMetric::MonitorCount) == SM_CMONITORS);
+static_assert(style::ThickFrame == WS_THICKFRAME);
+
+namespace {
+
+using NameReader = int(WINAPI*)(HWND window, LPWSTR text, int maxCount);
+
+std::u16string ReadName(NameReader reader, Hwnd window) {
+  wchar_t buffer[NameBufferUnits] = {};
+  reader(ToWindow(window), buffer, static_cast<int>(NameBufferOffered));
+  return TextUpToNul(buffer, NameBufferUnits);
+}
+
+BOOL CALLBACK AppendMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM list) {
+  reinterpret_cast<std::vector<MonitorHandle>*>(list)->push_back(FromMonitor(monitor));
+  return TRUE;
+}
+
+}  // namespace
+
+TaskbarPosition Win32Desktop::GetTaskbarPos() {
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  TaskbarPosition position;
+  position.answered = ::SHAppBarMessage(ABM_GETTASKBARPOS, &data) != 0;
+  position.rc = FromRect(data.rc);
+  position.uEdge = data.uEdge;
+  return position;
+}
+
+void Win32Desktop::Close() {
+  MainForm->Close();
+}
+
+Hwnd Win32Desktop::GetForegroundWindow() {
+  return FromWindow(::GetForegroundWindow());
+}
+
+bool Win32Desktop::IsWindowVisible(Hwnd window) {
+  return ::IsWindowVisible(ToWindow(window)) != FALSE;
+}
+
+bool Win32Desktop::IsWindowEnabled(Hwnd window) {
+  return ::IsWindowEnabled(ToWindow(window)) != FALSE;
+}
+
+bool Win32Desktop::IsZoomed(Hwnd window) {
+  return ::IsZoomed(ToWindow(window)) != FALSE;
+}
+
+bool Win32Desktop::IsIconic(Hwnd window) {
+  return ::IsIconic(ToWindow(window)) != FALSE;
+}
+
+std::int32_t Win32Desktop::GetWindowTextLengthW(Hwnd window) {
+  return ::GetWindowTextLengthW(ToWindow(window));
+}
+
+std::u16string Win32Desktop::GetProcessImagePath(Hwnd window) {
+  return brenvolt::GetProcessImagePath(ToWindow(window));
+}
+
+std::u16string Win32Desktop::GetWindowTextW(Hwnd window) {
+  return ReadName(::GetWindowTextW, window);
+}
+
+std::u16string Win32Desktop::GetClassNameW(Hwnd window) {
+  return ReadName(::GetClassNameW, window);
+}
+
+// A failed call leaves the caller's rectangle as it was, as GetWindowRect itself does.
+bool Win32Desktop::GetWindowRect(Hwnd window, TRect& rect) {
+  RECT windowRect = ToRect(rect);
+  const BOOL read = ::GetWindowRect(ToWindow(window), &windowRect);
+  rect = FromRect(windowRect);
+  return read != FALSE;
+}
+
+std::uint32_t Win32Desktop::GetWindowStyle(Hwnd window) {
+  return static_cast<std::uint32_t>(::GetWindowLongW(ToWindow(window), GWL_STYLE));
+}
+
+MonitorHandle Win32Desktop::MonitorFromWindow(Hwnd window, MonitorDefault fallback) {
+  return FromMonitor(::MonitorFromWindow(ToWindow(window), static_cast<DWORD>(fallback)));
+}
+
+std::vector<MonitorHandle> Win32Desktop::EnumDisplayMonitors() {
+  std::vector<MonitorHandle> monitors;
+  ::EnumDisplayMonitors(nullptr, nullptr, AppendMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+std::int32_t Win32Desktop::GetSystemMetrics(SystemMetric metric) {
+  return ::GetSystemMetrics(static_cast<int>(metric));
+}
+
+void Win32Desktop::MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
+                              std::int32_t height, bool repaint) {
+  ::MoveWindow(ToWindow(window), x, y, width, height, repaint ? TRUE : FALSE);
+}
+
+}  // namespace brenvolt
