@@ -1,0 +1,184 @@
+// Stands in for the shell's taskbar under Wine. Wine's shell32 sends every appbar request as a
+// WM_COPYDATA to the window that FindWindowW(L"WineAppBar", NULL) finds; this program owns such a
+// window, top-most and created after Wine's own so that it is found first, and answers
+// ABM_GETTASKBARPOS with the placement that the driver chose. A visible "Shell_TrayWnd" window
+// covers the bar's rectangle.
+//
+// Usage: e2e_fake_taskbar.exe top|bottom|left|right L T R B
+//        e2e_fake_taskbar.exe none
+// A WM_COPYDATA with dwData TaskbarPlacementRequest and the same text (UTF-16) moves it later.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "taskbar_placement.h"
+#include "win32/handles.h"
+
+namespace brenvolt::e2e {
+namespace {
+
+// The request as Wine's shell32 lays it out, the same for 32- and 64-bit callers: the file
+// mapping for the answer as a handle value in the asking process, that process's id, and a copy
+// of its APPBARDATA.
+struct AppBarData {
+  std::uint32_t window;
+  std::uint32_t callbackMessage;
+  std::uint32_t edge;
+  RECT rect;
+  std::uint64_t lParam;
+};
+struct AppBarCommand {
+  std::uint32_t returnMap;
+  std::uint32_t returnProcess;
+  AppBarData data;
+};
+// What the asker reads back from the mapping: the result, then the APPBARDATA it copies out.
+struct AppBarResponse {
+  std::uint64_t result;
+  AppBarData data;
+};
+static_assert(sizeof(AppBarCommand) == 48 && sizeof(AppBarResponse) == 48);
+
+struct ViewUnmapper {
+  void operator()(void* view) const { ::UnmapViewOfFile(view); }
+};
+using UniqueView = std::unique_ptr<void, ViewUnmapper>;
+
+constexpr wchar_t AppBarClassName[] = L"WineAppBar";
+constexpr wchar_t TrayClassName[] = L"Shell_TrayWnd";
+
+TaskbarPlacement placement;
+HWND trayWindow = nullptr;
+
+void ShowPlacement() {
+  if (!placement.edge) {
+    ::ShowWindow(trayWindow, SW_HIDE);
+    return;
+  }
+  const RECT& rect = placement.rect;
+  ::SetWindowPos(trayWindow, HWND_TOPMOST, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// The answer goes into the asker's mapping, not into the message result.
+void Answer(ULONG_PTR message, const AppBarCommand& command) {
+  AppBarResponse response{};
+  response.data = command.data;
+  if (message == ABM_GETTASKBARPOS && placement.edge) {
+    response.result = 1;
+    response.data.edge = *placement.edge;
+    response.data.rect = placement.rect;
+  }
+  const UniqueHandle asker(::OpenProcess(PROCESS_DUP_HANDLE, FALSE, command.returnProcess));
+  if (asker == nullptr) return;
+  HANDLE duplicate = nullptr;
+  if (!::DuplicateHandle(asker.get(), ULongToHandle(command.returnMap), ::GetCurrentProcess(),
+                         &duplicate, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return;
+  }
+  const UniqueHandle mapping(duplicate);
+  const UniqueView view(
+      ::MapViewOfFile(mapping.get(), FILE_MAP_WRITE, 0, 0, sizeof(AppBarResponse)));
+  if (view == nullptr) return;
+  std::memcpy(view.get(), &response, sizeof(response));
+}
+
+void OnCopyData(const COPYDATASTRUCT& data) {
+  if (data.dwData == TaskbarPlacementRequest) {
+    const std::wstring_view text(static_cast<const wchar_t*>(data.lpData),
+                                 data.cbData / sizeof(wchar_t));
+    if (const auto parsed = ParsePlacement(text)) {
+      placement = *parsed;
+      ShowPlacement();
+    }
+    return;
+  }
+  if (data.cbData == sizeof(AppBarCommand) && data.lpData != nullptr) {
+    AppBarCommand command;
+    std::memcpy(&command, data.lpData, sizeof(command));
+    Answer(data.dwData, command);
+  }
+}
+
+LRESULT CALLBACK AppBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COPYDATA:
+      OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+      return TRUE;
+    case WM_CLOSE:
+      // The windows are destroyed by their owners as the program ends.
+      ::PostQuitMessage(0);
+      return 0;
+    default:
+      return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+// Painted dark and labelled, so that screenshots show where the bar is.
+LRESULT CALLBACK TrayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) {
+    const HDC context = reinterpret_cast<HDC>(wParam);
+    RECT client;
+    ::GetClientRect(window, &client);
+    ::FillRect(context, &client, static_cast<HBRUSH>(::GetStockObject(DKGRAY_BRUSH)));
+    client.left += 12;
+    ::SetBkMode(context, TRANSPARENT);
+    ::SetTextColor(context, RGB(255, 255, 255));
+    ::DrawTextW(context, L"Taskbar", -1, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    return 1;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+struct LocalFreer {
+  void operator()(LPWSTR* arguments) const { ::LocalFree(arguments); }
+};
+
+std::optional<TaskbarPlacement> PlacementFromCommandLine() {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, LocalFreer> arguments(
+      ::CommandLineToArgvW(::GetCommandLineW(), &count));
+  if (arguments == nullptr) return std::nullopt;
+  std::wstring text;
+  for (int i = 1; i < count; ++i) text.append(arguments.get()[i]).push_back(L' ');
+  return ParsePlacement(text);
+}
+
+int Run(HINSTANCE instance) {
+  const auto initial = PlacementFromCommandLine();
+  if (!initial) return 2;
+  placement = *initial;
+
+  const WindowClass appBarClass(instance, AppBarClassName, AppBarProc);
+  const WindowClass trayClass(instance, TrayClassName, TrayProc);
+  // Both top-most, so that FindWindowW, which goes through the windows from the top of the
+  // z-order, meets them before the ones that Wine's desktop process owns.
+  const UniqueWindow tray(::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TrayClassName, L"",
+                                            WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                                            nullptr));
+  const UniqueWindow appBar(::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, AppBarClassName,
+                                              L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                                              nullptr));
+  if (tray == nullptr || appBar == nullptr) return 3;
+  trayWindow = tray.get();
+  ShowPlacement();
+
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+  return 0;
+}
+
+}  // namespace
+}  // namespace brenvolt::e2e
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int /*showCommand*/) {
+  return brenvolt::e2e::Run(instance);
+}

@@ -1,0 +1,456 @@
+#include "harness.h"
+
+#include <shellapi.h>
+
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+namespace brenvolt::e2e {
+namespace {
+
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), size,
+                        nullptr, nullptr);
+  return narrow;
+}
+
+// A harness step that could not be done: gtest reports the scenario as failed with this text.
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what);
+}
+
+// The same for a system call that failed, with the error it left.
+[[noreturn]] void FailCall(const std::string& what) {
+  const DWORD error = ::GetLastError();
+  Fail(what + " (error " + std::to_string(error) + ")");
+}
+
+std::wstring QuoteArgument(std::wstring_view argument) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t unit : argument) {
+    if (unit == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes count double only before a quote.
+    quoted.append(unit == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    quoted.push_back(unit);
+    backslashes = 0;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted.push_back(L'"');
+  return quoted;
+}
+
+std::wstring Hex(DWORD value) {
+  std::wostringstream text;
+  text << std::hex << value;
+  return text.str();
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[261] = {};
+  ::GetClassNameW(window, name, 260);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[261] = {};
+  ::GetWindowTextW(window, text, 260);
+  return text;
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
+  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> windows;
+  ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::vector<HWND> ChildWindows(HWND parent) {
+  std::vector<HWND> windows;
+  ::EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+// Beside the driver, where the build puts the other test programs.
+std::wstring ToolPath(std::wstring_view fileName) {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  folder.erase(folder.find_last_of(L'\\') + 1);
+  return folder.append(fileName);
+}
+
+const wchar_t* StateName(WindowState state) {
+  switch (state) {
+    case WindowState::Maximized:
+      return L"maximized";
+    case WindowState::Minimized:
+      return L"minimized";
+    case WindowState::Hidden:
+      return L"hidden";
+    case WindowState::Disabled:
+      return L"disabled";
+    default:
+      return L"normal";
+  }
+}
+
+bool Matches(const TaskbarAnswer& answer, const TaskbarPlacement& placement) {
+  if (!placement.edge) return answer.result == 0;
+  return answer.result != 0 && answer.edge == *placement.edge &&
+         answer.rect == Rect::From(placement.rect);
+}
+
+}  // namespace
+
+void PrintTo(const Rect& rect, std::ostream* out) {
+  *out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    ::Sleep(20);
+  }
+  return true;
+}
+
+Rect WindowRect(HWND window) {
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  return Rect::From(rect);
+}
+
+::testing::AssertionResult WaitForRect(HWND window, const Rect& expected) {
+  if (WaitUntil([&] { return WindowRect(window) == expected; })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the window is at " << ::testing::PrintToString(WindowRect(window)) << ", not at "
+         << ::testing::PrintToString(expected) << " after " << Deadline.count() << " ms";
+}
+
+void RaiseEvent(DWORD event, HWND window) {
+  ::NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
+}
+
+::testing::AssertionResult BringToFront(HWND window) {
+  ::SetForegroundWindow(window);
+  if (WaitUntil([&] { return ::GetForegroundWindow() == window; })) {
+    return ::testing::AssertionSuccess();
+  }
+  const HWND foreground = ::GetForegroundWindow();
+  return ::testing::AssertionFailure()
+         << "the window did not come to the front; the foreground window is \""
+         << Narrow(TextOf(foreground)) << "\" of class " << Narrow(ClassOf(foreground));
+}
+
+// Process
+
+Process Process::Start(const std::wstring& program, const std::vector<std::wstring>& arguments) {
+  Process process = StartSuspended(program, arguments);
+  process.Resume();
+  return process;
+}
+
+Process Process::StartSuspended(const std::wstring& program,
+                                const std::vector<std::wstring>& arguments) {
+  std::wstring commandLine = QuoteArgument(program);
+  for (const auto& argument : arguments) commandLine.append(L" ").append(QuoteArgument(argument));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
+    FailCall("could not start " + Narrow(program));
+  }
+  Process process;
+  process.process_.reset(info.hProcess);
+  process.thread_.reset(info.hThread);
+  process.id_ = info.dwProcessId;
+  return process;
+}
+
+Process::~Process() {
+  if (process_ != nullptr && IsRunning()) {
+    ::TerminateProcess(process_.get(), 1);
+    ::WaitForSingleObject(process_.get(), static_cast<DWORD>(Deadline.count()));
+  }
+}
+
+void Process::Resume() {
+  ::ResumeThread(thread_.get());
+}
+
+bool Process::IsRunning() const {
+  return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> Process::WaitForExit(std::chrono::milliseconds deadline) {
+  if (::WaitForSingleObject(process_.get(), static_cast<DWORD>(deadline.count())) !=
+      WAIT_OBJECT_0) {
+    return std::nullopt;
+  }
+  DWORD code = 0;
+  ::GetExitCodeProcess(process_.get(), &code);
+  return code;
+}
+
+void Process::WaitForIdle() {
+  ::WaitForInputIdle(process_.get(), static_cast<DWORD>(Deadline.count()));
+}
+
+HWND Process::FindWindowOfClass(std::wstring_view className) const {
+  HWND found = nullptr;
+  WaitUntil([&] {
+    for (const HWND window : TopLevelWindows()) {
+      DWORD owner = 0;
+      ::GetWindowThreadProcessId(window, &owner);
+      if (owner == id_ && ClassOf(window) == className) found = window;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+// TempFolder
+
+TempFolder::TempFolder() {
+  static std::atomic<int> counter{0};
+  wchar_t temp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, temp);
+  path_ = std::wstring(temp) + L"brenvolt-e2e-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+          std::to_wstring(++counter);
+  if (!::CreateDirectoryW(path_.c_str(), nullptr)) FailCall("could not create " + Narrow(path_));
+}
+
+TempFolder::~TempFolder() {
+  if (path_.empty()) return;
+  for (const auto& file : files_) {
+    // A program that has just ended may still be held open for a moment.
+    WaitUntil([&] { return ::DeleteFileW(file.c_str()) != FALSE; });
+  }
+  ::RemoveDirectoryW(path_.c_str());
+}
+
+std::wstring TempFolder::CopyProgram(const std::wstring& program, const std::wstring& fileName) {
+  std::wstring copy = path_ + L"\\" + fileName;
+  if (!::CopyFileW(program.c_str(), copy.c_str(), TRUE))
+    FailCall("could not copy to " + Narrow(copy));
+  files_.push_back(copy);
+  return copy;
+}
+
+// FakeTaskbar
+
+TaskbarAnswer AskTaskbarPosition() {
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  TaskbarAnswer answer;
+  answer.result = ::SHAppBarMessage(ABM_GETTASKBARPOS, &data);
+  answer.edge = data.uEdge;
+  answer.rect = Rect::From(data.rc);
+  return answer;
+}
+
+FakeTaskbar FakeTaskbar::Start(const TaskbarPlacement& placement) {
+  FakeTaskbar taskbar(
+      Process::Start(ToolPath(L"e2e_fake_taskbar.exe"), {FormatPlacement(placement)}));
+  taskbar.process_.WaitForIdle();
+  taskbar.appBar_ = taskbar.process_.FindWindowOfClass(L"WineAppBar");
+  taskbar.tray_ = taskbar.process_.FindWindowOfClass(L"Shell_TrayWnd");
+  if (taskbar.appBar_ == nullptr || taskbar.tray_ == nullptr) {
+    Fail("the stand-in taskbar did not create its windows");
+  }
+  // shell32 and brenvolt find the first window of each class; it must be the stand-in's.
+  if (!WaitUntil([&] {
+        return ::FindWindowW(L"WineAppBar", nullptr) == taskbar.appBar_ &&
+               ::FindWindowW(L"Shell_TrayWnd", nullptr) == taskbar.tray_;
+      })) {
+    Fail("Wine's own taskbar windows are found before the stand-in's");
+  }
+  if (!Matches(AskTaskbarPosition(), placement)) {
+    Fail("the shell does not give the stand-in's answer to ABM_GETTASKBARPOS");
+  }
+  return taskbar;
+}
+
+void FakeTaskbar::Dock(const TaskbarPlacement& placement) {
+  COPYDATASTRUCT request{};
+  const std::wstring text = FormatPlacement(placement);
+  request.dwData = TaskbarPlacementRequest;
+  request.cbData = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  request.lpData = const_cast<wchar_t*>(text.data());
+  DWORD_PTR result = 0;
+  ::SendMessageTimeoutW(appBar_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&request), SMTO_NORMAL,
+                        static_cast<UINT>(Deadline.count()), &result);
+  if (!Matches(AskTaskbarPosition(), placement)) {
+    Fail("the stand-in taskbar did not take the placement " + Narrow(text));
+  }
+}
+
+// TestWindow
+
+TestWindow TestWindow::Open(const WindowSetup& setup) {
+  std::wstring program = ToolPath(L"e2e_test_window.exe");
+  std::optional<TempFolder> folder;
+  if (!setup.imageName.empty()) {
+    folder.emplace();
+    program = folder->CopyProgram(program, setup.imageName);
+  }
+  const Rect& rect = setup.rect;
+  std::vector<std::wstring> arguments = {L"--title", setup.title, L"--class", setup.className};
+  arguments.insert(arguments.end(),
+                   {L"--style", Hex(setup.style), L"--exstyle", Hex(setup.exStyle)});
+  arguments.insert(arguments.end(), {L"--state", StateName(setup.state), L"--rect"});
+  for (const LONG edge : {rect.left, rect.top, rect.right, rect.bottom}) {
+    arguments.push_back(std::to_wstring(edge));
+  }
+  if (setup.background) arguments.push_back(L"--background");
+  if (setup.echo) arguments.push_back(L"--echo");
+
+  TestWindow window(std::move(folder), Process::Start(program, arguments));
+  window.process_.WaitForIdle();
+  window.window_ = window.process_.FindWindowOfClass(setup.className);
+  if (window.window_ == nullptr) {
+    Fail("the test window \"" + Narrow(setup.title) + "\" did not open");
+  }
+  const bool stateMovesIt =
+      setup.state == WindowState::Maximized || setup.state == WindowState::Minimized;
+  if (!stateMovesIt && window.CurrentRect() != setup.rect) {
+    Fail("the test window \"" + Narrow(setup.title) + "\" opened at " +
+         ::testing::PrintToString(window.CurrentRect()) + ", not where asked");
+  }
+  return window;
+}
+
+void TestWindow::MoveTo(const Rect& rect) const {
+  ::SetWindowPos(window_, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+::testing::AssertionResult TestWindow::Sync() const {
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &result) != 0) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the test window did not answer within " << Deadline.count() << " ms";
+}
+
+// QuitBox
+
+HWND QuitBox::WaitForIt() {
+  // A dialog is shown once it has set itself up: text, buttons and focus.
+  WaitUntil([] { return ::IsWindowVisible(Find()) != FALSE; });
+  return ::IsWindowVisible(Find()) ? Find() : nullptr;
+}
+
+int QuitBox::Count() {
+  int count = 0;
+  for (const HWND window : TopLevelWindows()) {
+    if (ClassOf(window) == ClassName && e2e::TextOf(window) == Caption) ++count;
+  }
+  return count;
+}
+
+std::wstring QuitBox::TextOf(HWND box) {
+  for (const HWND child : ChildWindows(box)) {
+    if (ClassOf(child) != L"Static") continue;
+    // The other static control holds the icon and no text.
+    if (std::wstring text = e2e::TextOf(child); !text.empty()) return text;
+  }
+  return {};
+}
+
+void QuitBox::Answer(HWND box, int buttonId) {
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, buttonId)));
+}
+
+// Brenvolt
+
+std::wstring& Brenvolt::Program() {
+  static std::wstring program;
+  return program;
+}
+
+Brenvolt Brenvolt::Start(const std::vector<std::wstring>& arguments) {
+  Brenvolt brenvolt(Process::Start(Program(), arguments));
+  const bool created = WaitUntil([&] {
+    const HWND window = FindResidentWindow();
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    return window != nullptr && owner == brenvolt.process_.Id();
+  });
+  if (!created) {
+    const auto code = brenvolt.process_.WaitForExit(0ms);
+    Fail(code ? "brenvolt ended with exit code " + std::to_string(*code) +
+                    " before it created its resident window"
+              : "brenvolt created no resident window within " + std::to_string(Deadline.count()) +
+                    " ms");
+  }
+  brenvolt.resident_ = FindResidentWindow();
+  // Its hook is installed once it takes messages.
+  brenvolt.process_.WaitForIdle();
+  return brenvolt;
+}
+
+Process Brenvolt::StartCopy(const std::vector<std::wstring>& arguments) {
+  return Process::Start(Program(), arguments);
+}
+
+::testing::AssertionResult Brenvolt::Settle() const {
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(resident_, WM_NULL, 0, 0, SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &result) != 0) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "brenvolt's resident window did not answer within " << Deadline.count() << " ms (error "
+         << ::GetLastError() << ")";
+}
+
+// Control requests
+
+std::vector<BYTE> Utf16Bytes(std::wstring_view text) {
+  const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
+  return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
+bool SendCopyData(HWND receiver, const CopyDataRequest& request,
+                  std::chrono::milliseconds timeout) {
+  COPYDATASTRUCT data{};
+  data.cbData = request.cbData;
+  data.lpData = request.nullData ? nullptr : const_cast<BYTE*>(request.payload.data());
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(receiver, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                               SMTO_NORMAL, static_cast<UINT>(timeout.count()), &result) != 0;
+}
+
+AsyncCopyData::AsyncCopyData(HWND receiver, CopyDataRequest request)
+    : sender_([this, receiver, request = std::move(request)] {
+        SendCopyData(receiver, request, 30s);
+        returned_ = true;
+      }) {}
+
+bool AsyncCopyData::WaitForReturn(std::chrono::milliseconds deadline) const {
+  return WaitUntil([this] { return returned_.load(); }, deadline);
+}
+
+}  // namespace brenvolt::e2e

@@ -1,0 +1,247 @@
+// What the scenarios use to arrange a Wine desktop and watch the real brenvolt.exe on it: processes
+// the driver starts and ends, the stand-in taskbar, test windows, and waits with a deadline.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "taskbar_placement.h"
+#include "win32/handles.h"
+
+namespace brenvolt::e2e {
+
+using namespace std::chrono_literals;
+
+// Long enough for Wine on a loaded machine; every wait ends as soon as its condition holds.
+inline constexpr std::chrono::milliseconds Deadline = 5s;
+
+// The primary monitor that the harness gives Wine, and the bar docked along its top edge.
+inline constexpr LONG ScreenWidth = 1280;
+inline constexpr LONG ScreenHeight = 800;
+inline constexpr LONG BarHeight = 40;
+inline const TaskbarPlacement TopBar{ABE_TOP, {0, 0, ScreenWidth, BarHeight}};
+
+struct Rect {
+  LONG left = 0;
+  LONG top = 0;
+  LONG right = 0;
+  LONG bottom = 0;
+
+  static Rect From(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+  // The same rectangle moved straight up or down so that its top edge is at top.
+  Rect WithTop(LONG newTop) const { return {left, newTop, right, newTop + bottom - top}; }
+  bool operator==(const Rect&) const = default;
+};
+void PrintTo(const Rect& rect, std::ostream* out);
+
+// Polls until the condition holds or the deadline has passed; true when it held.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds deadline = Deadline);
+
+Rect WindowRect(HWND window);
+::testing::AssertionResult WaitForRect(HWND window, const Rect& expected);
+
+// Raises a window event about any process's window, as Windows would when the window comes to
+// the front or moves; Wine itself raises none of the three that brenvolt takes.
+void RaiseEvent(DWORD event, HWND window);
+
+// Makes the window the foreground window and waits until it is.
+::testing::AssertionResult BringToFront(HWND window);
+
+// A program that the driver started; ended (by handle) when the owner goes, if still running.
+class Process {
+ public:
+  static Process Start(const std::wstring& program, const std::vector<std::wstring>& arguments);
+  // Started suspended, for starting several at the same moment with Resume.
+  static Process StartSuspended(const std::wstring& program,
+                                const std::vector<std::wstring>& arguments);
+
+  Process(Process&&) = default;
+  Process& operator=(Process&&) = delete;
+  ~Process();
+
+  void Resume();
+  DWORD Id() const { return id_; }
+  bool IsRunning() const;
+  // The exit code, or nullopt when the program is still running after the deadline.
+  std::optional<DWORD> WaitForExit(std::chrono::milliseconds deadline = Deadline);
+  // Waits until the program has set itself up and waits for input.
+  void WaitForIdle();
+  // The process's top-level window of that class, waiting for it up to the deadline.
+  HWND FindWindowOfClass(std::wstring_view className) const;
+
+ private:
+  Process() = default;
+  UniqueHandle process_;
+  UniqueHandle thread_;
+  DWORD id_ = 0;
+};
+
+// A folder of its own in the prefix's temporary folder; removed with the files in it.
+class TempFolder {
+ public:
+  TempFolder();
+  TempFolder(TempFolder&& other) noexcept
+      : path_(std::exchange(other.path_, {})), files_(std::exchange(other.files_, {})) {}
+  TempFolder& operator=(TempFolder&&) = delete;
+  ~TempFolder();
+  // Copies a program into the folder under the given file name and gives the copy's path.
+  std::wstring CopyProgram(const std::wstring& program, const std::wstring& fileName);
+
+ private:
+  std::wstring path_;
+  std::vector<std::wstring> files_;
+};
+
+// The stand-in for the shell's taskbar (e2e_fake_taskbar.exe).
+class FakeTaskbar {
+ public:
+  static FakeTaskbar Start(const TaskbarPlacement& placement);
+  // Moves the bar; returns once the shell's own query gives the new answer.
+  void Dock(const TaskbarPlacement& placement);
+  HWND TrayWindow() const { return tray_; }
+
+ private:
+  explicit FakeTaskbar(Process process) : process_(std::move(process)) {}
+  Process process_;
+  HWND appBar_ = nullptr;
+  HWND tray_ = nullptr;
+};
+
+// What the shell answers to ABM_GETTASKBARPOS, as brenvolt asks it.
+struct TaskbarAnswer {
+  UINT_PTR result = 0;
+  UINT edge = 0;
+  Rect rect;
+};
+TaskbarAnswer AskTaskbarPosition();
+
+enum class WindowState { Normal, Maximized, Minimized, Hidden, Disabled };
+
+struct WindowSetup {
+  std::wstring title = L"Brenvolt test window";
+  std::wstring className = L"BrenvoltTestWindow";
+  DWORD style = WS_OVERLAPPEDWINDOW;
+  DWORD exStyle = 0;
+  Rect rect{100, 10, 600, 310};
+  WindowState state = WindowState::Normal;
+  bool background = false;  // does not take the foreground when it opens
+  bool echo = false;        // raises the events of its own moves and activation
+  // Runs the window in a copy of the program with this file name, e.g. "Night.Scr".
+  std::wstring imageName;
+};
+
+// A window of e2e_test_window.exe, in a process of its own.
+class TestWindow {
+ public:
+  static TestWindow Open(const WindowSetup& setup);
+  HWND Handle() const { return window_; }
+  Rect CurrentRect() const { return WindowRect(window_); }
+  // Moves the window from the driver, as a user or the program itself might.
+  void MoveTo(const Rect& rect) const;
+  ::testing::AssertionResult BringToFront() const { return e2e::BringToFront(window_); }
+  void Raise(DWORD event) const { RaiseEvent(event, window_); }
+  // Returns once the window's program has handled every message sent to it before, such as a
+  // move that brenvolt is waiting on.
+  ::testing::AssertionResult Sync() const;
+
+ private:
+  TestWindow(std::optional<TempFolder> folder, Process process)
+      : folder_(std::move(folder)), process_(std::move(process)) {}
+  // The folder goes after the process, whose program it may hold.
+  std::optional<TempFolder> folder_;
+  Process process_;
+  HWND window_ = nullptr;
+};
+
+// The quit confirmation that brenvolt shows on a control request.
+struct QuitBox {
+  static constexpr wchar_t ClassName[] = L"#32770";
+  static constexpr wchar_t Caption[] = L"Brenvolt - 確認メッセージ";
+  static constexpr wchar_t Text[] =
+      L"終了しますか？\r\nこのメッセージが表示中は処理を停止しています。";
+
+  static HWND Find() { return ::FindWindowW(ClassName, Caption); }
+  // The box once it is shown, or null when none is shown within the deadline.
+  static HWND WaitForIt();
+  static int Count();
+  // The message text, read from the box's static control.
+  static std::wstring TextOf(HWND box);
+  // Presses a button, as a user's click does.
+  static void Answer(HWND box, int buttonId);
+};
+
+// The real program under test, and its resident window.
+class Brenvolt {
+ public:
+  static constexpr wchar_t ResidentClassName[] = L"TMainForm";
+  static constexpr wchar_t ResidentText[] = L"Brenvolt";
+
+  // Path of brenvolt.exe, set from the driver's command line.
+  static std::wstring& Program();
+  static HWND FindResidentWindow() { return ::FindWindowW(ResidentClassName, ResidentText); }
+
+  // A copy that is to become the running one: waits until its resident window exists.
+  static Brenvolt Start(const std::vector<std::wstring>& arguments = {});
+  // Any further copy, left to do as it will.
+  static Process StartCopy(const std::vector<std::wstring>& arguments = {});
+
+  HWND ResidentWindow() const { return resident_; }
+  Process& process() { return process_; }
+  // Returns once brenvolt has handled every window event raised before the call. Under Wine an
+  // out-of-context hook gets its events as sent messages, in the order they were raised, so a
+  // message sent to the resident window afterwards is handled after all of them. While a pass
+  // waits inside MoveWindow, though, brenvolt handles sent messages at once, nested; see
+  // BrenvoltTest::WaitForMove and BrenvoltTest::StaysAt.
+  ::testing::AssertionResult Settle() const;
+
+ private:
+  explicit Brenvolt(Process process) : process_(std::move(process)) {}
+  Process process_;
+  HWND resident_ = nullptr;
+};
+
+// A WM_COPYDATA as the driver sends it, well-formed or not; dwData is 0, as a later copy sends it.
+struct CopyDataRequest {
+  std::vector<BYTE> payload;  // what lpData points to
+  DWORD cbData = 0;           // need not be the payload's size
+  bool nullData = false;      // sends lpData 0 whatever the payload
+};
+
+// Sends it to another process's window and waits up to the timeout; true when the receiver had
+// handled it by then.
+bool SendCopyData(HWND receiver, const CopyDataRequest& request,
+                  std::chrono::milliseconds timeout = Deadline);
+
+// The same send on a thread of its own, so that the driver can go on while the receiver shows
+// its box and the send waits for the answer.
+class AsyncCopyData {
+ public:
+  AsyncCopyData(HWND receiver, CopyDataRequest request);
+  AsyncCopyData(const AsyncCopyData&) = delete;
+  AsyncCopyData& operator=(const AsyncCopyData&) = delete;
+  ~AsyncCopyData() { sender_.join(); }
+  // True when the send has come back within the deadline.
+  bool WaitForReturn(std::chrono::milliseconds deadline = Deadline) const;
+
+ private:
+  std::atomic<bool> returned_{false};
+  std::thread sender_;
+};
+
+// The payload bytes of a UTF-16 text, without a terminator unless the text holds one.
+std::vector<BYTE> Utf16Bytes(std::wstring_view text);
+
+}  // namespace brenvolt::e2e

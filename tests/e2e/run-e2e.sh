@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs the end-to-end scenarios of a Windows build under Wine:
+#
+#   tests/e2e/run-e2e.sh BUILD-DIR        (for example build/mingw-x64)
+#
+# Makes everything the scenarios need and ends it again: a fresh Wine prefix, a virtual display
+# with one monitor, and a nested display with two monitors for the scenarios that need them.
+# It ends only what it started: its X servers by pid and its prefix's Wine processes.
+# Needs wine, Xvfb and Xephyr (scripts/test installs them). Exits non-zero on any failure.
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD-DIR" >&2
+  exit 2
+fi
+build_dir=$(realpath "$1")
+if [[ ! -f "$build_dir/tests/e2e/e2e_tests.exe" ]]; then
+  echo "$build_dir holds no e2e_tests.exe; build a mingw preset first" >&2
+  exit 2
+fi
+for tool in wine wineboot wineserver Xvfb Xephyr ctest; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 2; }
+done
+
+work=$(mktemp -d -t brenvolt-e2e.XXXXXX)
+x_pids=()
+
+export WINEPREFIX="$work/prefix"
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
+export WINEDEBUG=-all
+export BRENVOLT_E2E_DESKTOP=1
+
+# shellcheck disable=SC2317  # run by the trap
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  # The nested server goes before its host.
+  for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
+    kill "${x_pids[i]}" 2>/dev/null || true
+    wait "${x_pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_x NAME SERVER ARGS...: starts an X server on a free display of its own choosing and
+# leaves that display's number in $work/NAME.
+start_x() {
+  local name=$1
+  shift
+  "$@" -displayfd 3 -nolisten tcp 3>"$work/$name" >"$work/$name.log" 2>&1 &
+  x_pids+=($!)
+  for _ in $(seq 100); do
+    [[ -s "$work/$name" ]] && return 0
+    sleep 0.1
+  done
+  echo "the X server $name did not start:" >&2
+  cat "$work/$name.log" >&2
+  return 1
+}
+
+# run_phase LABEL: runs the scenarios of one CTest label; its result is the phase's.
+run_phase() {
+  ctest --test-dir "$build_dir" -L "^$1\$" --no-tests=error --output-on-failure
+}
+
+start=$SECONDS
+status=0
+
+start_x single Xvfb -screen 0 1280x800x24
+DISPLAY=":$(head -n1 "$work/single")"
+export DISPLAY
+echo "== Wine prefix $WINEPREFIX on display $DISPLAY (one monitor)"
+wineboot -i >"$work/wineboot.log" 2>&1
+# Lets the prefix finish setting itself up before the first scenario starts a program.
+wineserver -w
+run_phase e2e || status=1
+
+# Wine takes the monitors from the display its desktop process started on, so the two-monitor
+# scenarios get a fresh start of the prefix's processes. Xvfb alone gives Wine one monitor
+# whatever its screens; a nested Xephyr with Xinerama screens and no RANDR gives it two.
+wineserver -k 2>/dev/null || true
+wineserver -w
+start_x host Xvfb -screen 0 2400x900x24
+start_x dual env DISPLAY=":$(head -n1 "$work/host")" Xephyr +xinerama \
+  -screen 1280x800+0+0 -screen 1024x768+1280+0 -extension RANDR
+DISPLAY=":$(head -n1 "$work/dual")"
+echo "== Wine prefix $WINEPREFIX on display $DISPLAY (two monitors)"
+run_phase e2e-two-monitors || status=1
+
+echo "== end-to-end scenarios took $((SECONDS - start)) s: $([[ $status -eq 0 ]] && echo passed || echo FAILED)"
+exit "$status"

@@ -1,0 +1,59 @@
+// The fixtures that every scenario starts from: the stand-in taskbar docked along the top edge of
+// the primary monitor and, for most, a running brenvolt.exe.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "harness.h"
+
+namespace brenvolt::e2e {
+
+// Started once for the whole run, before the first scenario; each scenario docks it anew.
+FakeTaskbar& Taskbar();
+
+// The three events that brenvolt acts on.
+inline constexpr DWORD AcceptedEvents[] = {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_MOVESIZEEND,
+                                           EVENT_OBJECT_LOCATIONCHANGE};
+
+// Names each case of a table of scenarios by its name field.
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& test) const {
+    return test.param.name;
+  }
+};
+
+// The bar along the top, and no brenvolt running.
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+};
+
+// The same desktop with brenvolt started on it.
+class BrenvoltTest : public DesktopTest {
+ protected:
+  void SetUp() override;
+  Brenvolt& brenvolt() { return *brenvolt_; }
+
+  // Waits until brenvolt has moved the window there and is done with that move: the window's
+  // program has answered it and brenvolt's pass has returned. Only then does the next event
+  // reach a pass of its own rather than one nested inside the move, before the pass has
+  // recorded the window it moved.
+  ::testing::AssertionResult WaitForMove(const TestWindow& window, const Rect& expected);
+  // For a window that must stay where it is, after the events raised so far: checked once
+  // brenvolt has handled them all and the window's program has taken every move that brenvolt
+  // made of it. A pass that moves a window handles messages sent to brenvolt while it waits for
+  // the move, so brenvolt's answer alone may come before the window has moved.
+  ::testing::AssertionResult StaysAt(const TestWindow& window, const Rect& expected);
+  void RaiseAll(const TestWindow& window);
+  // Opens an ordinary window under the bar and checks that brenvolt moves it onto the bar's
+  // edge: brenvolt is still at work, and has handled every event raised before.
+  ::testing::AssertionResult StillMovesWindows();
+
+  std::optional<Brenvolt> brenvolt_;
+};
+
+}  // namespace brenvolt::e2e
