@@ -1,4 +1,5 @@
-# Strict warnings on every target of the project.
+# Settings shared by every target of the project: strict warnings, and on Windows the API's
+# Unicode, lean headers and section-per-function builds.
 function(brenvolt_target_settings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4 /WX /permissive- /utf-8)
@@ -7,5 +8,9 @@ function(brenvolt_target_settings target)
   endif()
   if(WIN32)
     target_compile_definitions(${target} PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # Lets the linker drop what the resident program never calls.
+      target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+    endif()
   endif()
 endfunction()
