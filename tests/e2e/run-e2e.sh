@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Runs the end-to-end scenarios of a Windows build under Wine:
 #
-#   tests/e2e/run-e2e.sh BUILD-DIR        (for example build/mingw-x64)
+#   tests/e2e/run-e2e.sh BUILD-DIR [BRENVOLT-EXE...]   (for example build/mingw-x64)
 #
-# Makes everything the scenarios need and ends it again: a fresh Wine prefix, a virtual display
+# BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
+# against each further BRENVOLT-EXE named (such as the x86 build), and its two-monitor scenarios
+# against its own. Makes everything the scenarios need and ends it again: a fresh Wine prefix, a virtual display
 # with one monitor, and a nested display with two monitors for the scenarios that need them.
 # It ends only what it started: its X servers by pid and its prefix's Wine processes.
 # Needs wine, Xvfb and Xephyr (scripts/test installs them). Exits non-zero on any failure.
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 BUILD-DIR" >&2
+if [[ $# -lt 1 ]]; then
+  echo "usage: $0 BUILD-DIR [BRENVOLT-EXE...]" >&2
   exit 2
 fi
 build_dir=$(realpath "$1")
+shift
+other_programs=()
+for program in "$@"; do
+  [[ -f "$program" ]] || { echo "$program does not exist" >&2; exit 2; }
+  other_programs+=("$(realpath "$program")")
+done
 if [[ ! -f "$build_dir/tests/e2e/e2e_tests.exe" ]]; then
   echo "$build_dir holds no e2e_tests.exe; build a mingw preset first" >&2
   exit 2
@@ -74,6 +82,11 @@ wineboot -i >"$work/wineboot.log" 2>&1
 # Lets the prefix finish setting itself up before the first scenario starts a program.
 wineserver -w
 run_phase e2e || status=1
+for program in "${other_programs[@]}"; do
+  echo "== the one-monitor scenarios against $program"
+  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='-TwoMonitors.*' \
+    --gtest_brief=1 || status=1
+done
 
 # Wine takes the monitors from the display its desktop process started on, so the two-monitor
 # scenarios get a fresh start of the prefix's processes. Xvfb alone gives Wine one monitor
