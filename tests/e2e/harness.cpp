@@ -93,21 +93,6 @@ std::wstring ToolPath(std::wstring_view fileName) {
   return folder.append(fileName);
 }
 
-const wchar_t* StateName(WindowState state) {
-  switch (state) {
-    case WindowState::Maximized:
-      return L"maximized";
-    case WindowState::Minimized:
-      return L"minimized";
-    case WindowState::Hidden:
-      return L"hidden";
-    case WindowState::Disabled:
-      return L"disabled";
-    default:
-      return L"normal";
-  }
-}
-
 bool Matches(const TaskbarAnswer& answer, const TaskbarPlacement& placement) {
   if (!placement.edge) return answer.result == 0;
   return answer.result != 0 && answer.edge == *placement.edge &&
@@ -316,7 +301,8 @@ TestWindow TestWindow::Open(const WindowSetup& setup) {
   std::vector<std::wstring> arguments = {L"--title", setup.title, L"--class", setup.className};
   arguments.insert(arguments.end(),
                    {L"--style", Hex(setup.style), L"--exstyle", Hex(setup.exStyle)});
-  arguments.insert(arguments.end(), {L"--state", StateName(setup.state), L"--rect"});
+  arguments.insert(arguments.end(),
+                   {L"--state", std::wstring(WindowStateName(setup.state)), L"--rect"});
   for (const LONG edge : {rect.left, rect.top, rect.right, rect.bottom}) {
     arguments.push_back(std::to_wstring(edge));
   }

@@ -19,6 +19,7 @@
 
 #include "taskbar_placement.h"
 #include "win32/handles.h"
+#include "window_state.h"
 
 namespace brenvolt::e2e {
 
@@ -127,8 +128,6 @@ struct TaskbarAnswer {
   Rect rect;
 };
 TaskbarAnswer AskTaskbarPosition();
-
-enum class WindowState { Normal, Maximized, Minimized, Hidden, Disabled };
 
 struct WindowSetup {
   std::wstring title = L"Brenvolt test window";

@@ -19,11 +19,10 @@
 #include <string_view>
 
 #include "win32/handles.h"
+#include "window_state.h"
 
 namespace brenvolt::e2e {
 namespace {
-
-enum class WindowState { Normal, Maximized, Minimized, Hidden, Disabled };
 
 struct Options {
   std::wstring title = L"Brenvolt test window";
@@ -40,15 +39,6 @@ struct Options {
 struct LocalFreer {
   void operator()(LPWSTR* arguments) const { ::LocalFree(arguments); }
 };
-
-std::optional<WindowState> ParseState(std::wstring_view name) {
-  if (name == L"normal") return WindowState::Normal;
-  if (name == L"maximized") return WindowState::Maximized;
-  if (name == L"minimized") return WindowState::Minimized;
-  if (name == L"hidden") return WindowState::Hidden;
-  if (name == L"disabled") return WindowState::Disabled;
-  return std::nullopt;
-}
 
 DWORD ParseHex(const wchar_t* text) {
   return std::wcstoul(text, nullptr, 16);
@@ -78,7 +68,7 @@ std::optional<Options> ParseOptions() {
       options.rect.right = std::wcstol(argv[++i], nullptr, 10);
       options.rect.bottom = std::wcstol(argv[++i], nullptr, 10);
     } else if (name == L"--state" && left >= 1) {
-      const auto state = ParseState(argv[++i]);
+      const auto state = ParseWindowState(argv[++i]);
       if (!state) return std::nullopt;
       options.state = *state;
     } else if (name == L"--background") {
