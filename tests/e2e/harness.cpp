@@ -159,8 +159,18 @@ Process Process::StartSuspended(const std::wstring& program,
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
+  const auto start = [&] {
+    return ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                            CREATE_SUSPENDED, nullptr, nullptr, &startup, &info) != FALSE;
+  };
+  // Wine now and then refuses a start with ERROR_INTERNAL_ERROR and takes the same start a moment
+  // later; any other error is final.
+  bool started = start();
+  if (!started && ::GetLastError() == ERROR_INTERNAL_ERROR) {
+    started = WaitUntil([&] { return start() || ::GetLastError() != ERROR_INTERNAL_ERROR; }) &&
+              info.hProcess != nullptr;
+  }
+  if (!started) {
     FailCall("could not start " + Narrow(program));
   }
   Process process;
