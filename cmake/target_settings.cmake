@@ -23,5 +23,9 @@ function(brenvolt_program_settings target)
     target_compile_definitions(${target} PRIVATE _HAS_EXCEPTIONS=0)
   elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -flto)
+    # Whatever links its objects is built and linked with LTO too, tests included: i686 ld
+    # rejects inline functions defined both in LTO and in plain objects.
+    target_compile_options(${target} INTERFACE -flto)
+    target_link_options(${target} INTERFACE -flto)
   endif()
 endfunction()
