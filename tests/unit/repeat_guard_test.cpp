@@ -120,8 +120,10 @@ TEST_F(RepeatGuard, WindowZeroCountsUpWhileNothingWasMoved) {
   EXPECT_EQ(Engine().Guard().MProcC, 3);
 }
 
-// A location-change event of the move itself can arrive while MoveWindow is running; its pass
-// overwrites the event window, and the outer pass records what it finds there afterwards.
+// On a desktop whose move waits for the window and dispatches events meanwhile (a synchronous
+// MoveWindow), a pass can run inside the move; it overwrites the event window, and the outer pass
+// records what it finds there afterwards. The program's own move is asynchronous, so there this
+// is the recording rule alone.
 struct NestedCase {
   const char* name;
   Hwnd nestedEventWindow;
