@@ -225,8 +225,8 @@ class Brenvolt {
   Process& process() { return process_; }
   // Returns once brenvolt has handled every window event raised before the call. Under Wine an
   // out-of-context hook gets its events as sent messages, in the order they were raised, so a
-  // message sent to the resident window afterwards is handled after all of them. While a pass
-  // waits inside MoveWindow, though, brenvolt handles sent messages at once, nested; see
+  // message sent to the resident window afterwards is handled after all of them. Brenvolt's
+  // moves are posted to the moved window's thread, so that window may move only afterwards; see
   // BrenvoltTest::WaitForMove and BrenvoltTest::StaysAt.
   ::testing::AssertionResult Settle() const;
 

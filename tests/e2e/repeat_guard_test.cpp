@@ -87,7 +87,7 @@ TEST_P(RepeatGuardPace, MovesAWindowThatKeepsGoingBackAtMostThreeTimesInARow) {
   ASSERT_TRUE(window.BringToFront());
   ASSERT_TRUE(window.Fight(300, GetParam().gap));
   // The events still queued at brenvolt, then the moves it made of them; a second round for
-  // the moves that passes nested inside others made.
+  // the events that those moves raised.
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(brenvolt().Settle());
     ASSERT_TRUE(window.Sync());
