@@ -93,6 +93,11 @@ class Observer final : public Desktop, public ResidentWindow {
   // Runs f as one pass recorded in record; passes started inside it are recorded apart.
   template <class F>
   void AsPass(PassRecord& record, F&& f) {
+    // A pass between an outer pass's guard and its record: the guard cannot see the outer move,
+    // and the outer move is recorded for whatever window this pass leaves in EventWindow.
+    for (PassRecord* outer : passes_) {
+      if (outer->reachedGuard) outer->overlapped = true;
+    }
     passes_.push_back(&record);
     f();
     passes_.pop_back();
@@ -214,11 +219,9 @@ class Observer final : public Desktop, public ResidentWindow {
     } else {
       guardCount_ = 0;
     }
-    // A pass between an outer pass's guard and its record: the guard cannot see the outer move.
-    bool overlapping = false;
-    for (PassRecord* outer : passes_) {
-      if (outer != &pass && outer->reachedGuard) outer->overlapped = overlapping = true;
-    }
+    const bool overlapping = std::any_of(passes_.begin(), passes_.end(), [&](PassRecord* outer) {
+      return outer != &pass && outer->reachedGuard;
+    });
     if (eventWindow_ != runWindow_) {
       runWindow_ = eventWindow_;
       runMoves_ = 0;
@@ -227,8 +230,10 @@ class Observer final : public Desktop, public ResidentWindow {
     if (overlapping) ++runSlack_;
   }
 
-  // At most three moves of one window in a row, unless a pass for another window came between;
-  // each pass that overlapped another's guard and record may add one.
+  // At most three moves of one window in a row, unless a pass for another window came between.
+  // Passes nested between another pass's guard and its record are beyond what the guard sees:
+  // each such pass that reaches the guard, and each move by a pass that had one nested in it,
+  // may add one.
   void CountMove(Hwnd window, bool overlapped) {
     if (window != runWindow_) {
       runWindow_ = window;
