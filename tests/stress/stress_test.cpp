@@ -73,7 +73,6 @@ std::wstring ToolPath(std::wstring_view fileName) {
 struct Desktop {
   std::optional<FakeTaskbar> taskbar;
   std::optional<TaskbarQueryCounter> counter;
-  std::string floor;  // what two queries of the driver's cost, three rounds of 100
 };
 Desktop desktop;
 
@@ -93,21 +92,14 @@ void KillTaskbar() {
   desktop.taskbar.reset();
 }
 
-std::string MeasureFloor() {
-  std::ostringstream text;
-  text << std::fixed << std::setprecision(2);
-  std::vector<double> rounds;
-  for (int round = 0; round < 3; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i) AskTaskbarPosition();
-    rounds.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count() /
-        100);
-  }
-  std::sort(rounds.begin(), rounds.end());
-  text << rounds[1] << " ms (" << rounds.front() << "-" << rounds.back() << ")";
-  return text.str();
+// A pass costs little more than its two taskbar queries: the floor is what two queries of the
+// driver's own cost, the same way, in milliseconds; one round of 100.
+double MeasureFloor() {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 200; ++i) AskTaskbarPosition();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+             .count() /
+         100;
 }
 
 class StressEnvironment : public ::testing::Environment {
@@ -115,7 +107,6 @@ class StressEnvironment : public ::testing::Environment {
   void SetUp() override {
     desktop.counter.emplace();
     StartTaskbar(TopBar);
-    desktop.floor = MeasureFloor();
   }
   void TearDown() override {
     desktop.taskbar.reset();
@@ -198,12 +189,6 @@ class Stress : public ::testing::Test {
     }
   };
 
-  ::testing::AssertionResult WaitForMove(const TestWindow& window, const Rect& expected) {
-    if (auto moved = WaitForRect(window.Handle(), expected); !moved) return moved;
-    if (auto answered = window.Sync(); !answered) return answered;
-    return brenvolt_->Settle();
-  }
-
   ::testing::AssertionResult StillMovesWindows() {
     WindowSetup setup;
     setup.title = L"Control window";
@@ -264,6 +249,7 @@ TEST_F(Stress, Flood) {
     row_.before = Measure();
   }
 
+  std::vector<double> floors = {MeasureFloor(), MeasureFloor(), MeasureFloor()};
   const PassCount count;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < scale.floodEvents; ++i) {
@@ -273,17 +259,25 @@ TEST_F(Stress, Flood) {
           << "passes stalled at " << count.Passes() << " of " << i + 1 << " events";
     }
   }
+  const auto raised = std::chrono::steady_clock::now();
   ASSERT_TRUE(count.WaitFor(scale.floodEvents))
       << "passes stalled at " << count.Passes() << " of " << scale.floodEvents << " events";
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto end = std::chrono::steady_clock::now();
+  for (int round = 0; round < 3; ++round) floors.push_back(MeasureFloor());
+  std::sort(floors.begin(), floors.end());
+
+  const double seconds = std::chrono::duration<double>(end - start).count();
+  const double pass = seconds * 1000 / scale.floodEvents;
   row_.events = scale.floodEvents;
   row_.drainedSeconds = seconds;
   std::ostringstream notes;
-  notes << FloodWindows << " windows; " << std::fixed << std::setprecision(0)
-        << scale.floodEvents / seconds << " passes/s; " << std::setprecision(2)
-        << seconds * 1000 / scale.floodEvents << " ms a pass, floor of two queries "
-        << desktop.floor;
+  notes << std::fixed << std::setprecision(1) << FloodWindows << " windows; the last "
+        << std::min(scale.floodEvents, FloodBacklog) << " queued drained in "
+        << std::chrono::duration<double>(end - raised).count() << " s; " << std::setprecision(0)
+        << scale.floodEvents / seconds << " passes/s, " << std::setprecision(2) << pass
+        << " ms a pass = " << pass / floors[3] << " (" << pass / floors.back() << "-"
+        << pass / floors.front() << ") × two taskbar queries of the driver (" << floors[3]
+        << " ms, " << floors.front() << "-" << floors.back() << ", 6 rounds before and after)";
   Note(notes.str());
   MeasureAfterAndExpectFlat();
 }
@@ -307,25 +301,20 @@ TEST_F(Stress, Churn) {
   MeasureAfterAndExpectFlat();
 }
 
-std::vector<BYTE> Bytes(std::u16string_view text) {
-  const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
-  return std::vector<BYTE>(bytes, bytes + text.size() * 2);
-}
-
 // None of these is "/Config" up to its first NUL, by construction: every size from 0 to 40
 // bytes, each of six kinds in turn, and now and then a large one.
 std::vector<CopyDataRequest> MalformedRequests() {
   std::mt19937 random(9);
-  const auto garbageUnit = [&] { return static_cast<char16_t>(1 + random() % 0xFFFF); };
+  const auto garbageUnit = [&] { return static_cast<wchar_t>(1 + random() % 0xFFFF); };
   std::vector<CopyDataRequest> requests;
   for (int i = 0; i < MalformedRequestCount; ++i) {
     if (i % 2500 == 1249) {
       // Large, unterminated, starting with the request's text twice.
-      std::u16string text;
+      std::wstring text;
       const std::size_t units = std::size_t{32768} << (i / 2500);
-      while (text.size() < units) text += u"/Config";
+      while (text.size() < units) text += L"/Config";
       text.resize(units);
-      std::vector<BYTE> payload = Bytes(text);
+      std::vector<BYTE> payload = Utf16Bytes(text);
       requests.push_back({payload, static_cast<DWORD>(payload.size()), false});
       continue;
     }
@@ -337,27 +326,27 @@ std::vector<CopyDataRequest> MalformedRequests() {
         if (size >= 2 && payload[0] == '/' && payload[1] == 0) payload[0] = 'x';
         break;
       case 1:  // the request cut short, or in lower case
-        payload = Bytes(size < 14 ? u"/Config" : u"/config\0\0\0\0\0\0\0\0\0\0\0\0\0");
+        payload = Utf16Bytes(size < 14 ? L"/Config" : L"/config");
         break;
       case 2: {  // one unit of it changed
-        std::u16string text = u"/Config";
-        char16_t& changed = text[random() % text.size()];
-        const char16_t original = changed;
+        std::wstring text = L"/Config";
+        wchar_t& changed = text[random() % text.size()];
+        const wchar_t original = changed;
         while (changed == original) changed = garbageUnit();
-        payload = Bytes(text);
+        payload = Utf16Bytes(text);
         break;
       }
       case 3:  // garbage right after it, no terminator
-        payload = Bytes(u"/Config");
+        payload = Utf16Bytes(L"/Config");
         while (payload.size() < std::max<std::size_t>(size, 16)) {
           payload.push_back(static_cast<BYTE>(1 + random() % 255));
         }
         break;
       case 4:  // lower case, terminated, garbage after
-        payload = Bytes(std::u16string_view(u"/config\0", 8));
+        payload = Utf16Bytes(std::wstring_view(L"/config\0", 8));
         break;
       default:  // the request after another unit
-        payload = Bytes(std::u16string_view(u"x/Config\0", 9));
+        payload = Utf16Bytes(std::wstring_view(L"x/Config\0", 9));
         break;
     }
     payload.resize(std::max(payload.size(), size), static_cast<BYTE>(random() | 1));
@@ -438,6 +427,7 @@ TEST_F(Stress, HostileTitles) {
       {"reversed pair", L"\xDC00\xD800"},
       {"259 units", std::wstring(259, L'a')},
       {"260 units", std::wstring(260, L'b')},
+      // The 261st unit, past what brenvolt reads, is half of a pair.
       {"261 units", std::wstring(260, L'c') + L"\xD83D"},
   };
   for (const TitleCase& titleCase : cases) {
