@@ -3,10 +3,13 @@
 #include <shellapi.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 

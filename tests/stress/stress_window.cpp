@@ -15,6 +15,7 @@
 #include <shellapi.h>
 
 #include <cwchar>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <vector>
