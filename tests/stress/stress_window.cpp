@@ -1,0 +1,164 @@
+// The windows that the stress scenarios need beyond what e2e_test_window.exe does, all of one
+// class in one process:
+//
+//   stress_window.exe --windows N   N windows, every other one under the bar, the last in front
+//   stress_window.exe --churn N     N windows made, put under the bar, raised and destroyed one
+//                                   after another; ends with exit code 0
+//   stress_window.exe --fight       one window that goes back under the bar after every move by
+//                                   another program; on WM_CLOSE it ends with the number of those
+//                                   moves as its exit code
+//
+// Windows raises EVENT_OBJECT_LOCATIONCHANGE on every move; Wine raises none, so the fighting
+// window raises it itself.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cwchar>
+#include <iterator>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "win32/handles.h"
+
+namespace brenvolt::stress {
+namespace {
+
+constexpr wchar_t ClassName[] = L"BrenvoltStressWindow";
+// Under the stand-in bar, which covers the top 40 pixels.
+constexpr int HomeLeft = 150;
+constexpr int HomeTop = 10;
+constexpr int Width = 400;
+constexpr int Height = 300;
+constexpr UINT GoBackMessage = WM_APP;
+// Bounds a fight that brenvolt never ends.
+constexpr int MaxFightMoves = 1000;
+
+// How a churn window goes: at once, inside brenvolt's move (while its pass waits for the move), or
+// right after brenvolt has moved it.
+enum class ChurnEnd { AtOnce, InsideMove, AfterMove };
+constexpr ChurnEnd ChurnEnds[] = {ChurnEnd::AtOnce, ChurnEnd::AtOnce, ChurnEnd::InsideMove,
+                                  ChurnEnd::AfterMove};
+
+HINSTANCE instance = nullptr;
+bool fighting = false;
+int movesByOthers = 0;
+ChurnEnd churnEnd = ChurnEnd::AtOnce;
+UniqueWindow churnWindow;
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if ((position->flags & SWP_NOMOVE) != 0) break;
+      // Another program's move reaches the window's thread as a sent message; the window's own
+      // moves, and the display's reports of where it is, do not.
+      if (!::InSendMessage()) {
+        if (fighting)
+          ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+        break;
+      }
+      ++movesByOthers;
+      if (window == churnWindow.get() && churnEnd == ChurnEnd::InsideMove) {
+        churnWindow.reset();
+        return 0;
+      }
+      if (fighting) {
+        ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+        if (movesByOthers <= MaxFightMoves) ::PostMessageW(window, GoBackMessage, 0, 0);
+      }
+      break;
+    }
+    case GoBackMessage:
+      ::SetWindowPos(window, nullptr, HomeLeft, HomeTop, Width, Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    case WM_CLOSE:
+      // The windows are destroyed by their owners as the program ends.
+      ::PostQuitMessage(movesByOthers);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+UniqueWindow Open(const wchar_t* title, int left, int top) {
+  UniqueWindow window(::CreateWindowExW(0, ClassName, title, WS_OVERLAPPEDWINDOW, left, top, Width,
+                                        Height, nullptr, nullptr, instance, nullptr));
+  ::ShowWindow(window.get(), SW_SHOWNORMAL);
+  ::SetForegroundWindow(window.get());
+  return window;
+}
+
+int RunLoop() {
+  MSG message;
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+  return static_cast<int>(message.wParam);
+}
+
+// Takes messages until the condition holds or the time is up.
+template <typename Condition>
+void PumpUntil(Condition condition, DWORD milliseconds) {
+  const ULONGLONG end = ::GetTickCount64() + milliseconds;
+  while (!condition() && ::GetTickCount64() < end) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+  }
+}
+
+int Churn(int count) {
+  for (int i = 0; i < count; ++i) {
+    churnEnd = ChurnEnds[i % std::size(ChurnEnds)];
+    churnWindow = Open(L"Churn window", 100 + (i % 50) * 10, HomeTop);
+    if (churnWindow == nullptr) return 3;
+    const int movedBefore = movesByOthers;
+    ::NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, churnWindow.get(), OBJID_WINDOW, CHILDID_SELF);
+    if (churnEnd != ChurnEnd::AtOnce) {
+      // Long enough for brenvolt to reach the window's pass; the window goes either way.
+      PumpUntil([&] { return churnWindow == nullptr || movesByOthers != movedBefore; }, 2000);
+    }
+    churnWindow.reset();
+  }
+  return 0;
+}
+
+struct LocalFreer {
+  void operator()(LPWSTR* arguments) const { ::LocalFree(arguments); }
+};
+
+int Run() {
+  int count = 0;
+  const std::unique_ptr<LPWSTR, LocalFreer> arguments(
+      ::CommandLineToArgvW(::GetCommandLineW(), &count));
+  if (arguments == nullptr || count < 2) return 2;
+  const std::wstring_view mode = arguments.get()[1];
+  const int number = count > 2 ? _wtoi(arguments.get()[2]) : 0;
+  const WindowClass windowClass(instance, ClassName, WindowProc);
+
+  if (mode == L"--windows") {
+    std::vector<UniqueWindow> windows;
+    for (int i = 0; i < number; ++i) {
+      windows.push_back(Open(L"Flood window", 20 + (i % 10) * 60, i % 2 == 0 ? HomeTop : 300));
+    }
+    return RunLoop();
+  }
+  if (mode == L"--churn") return Churn(number);
+  if (mode == L"--fight") {
+    const UniqueWindow window = Open(L"Fighting window", HomeLeft, HomeTop);
+    fighting = true;
+    return RunLoop();
+  }
+  return 2;
+}
+
+}  // namespace
+}  // namespace brenvolt::stress
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int /*showCommand*/) {
+  brenvolt::stress::instance = instance;
+  return brenvolt::stress::Run();
+}
