@@ -75,25 +75,10 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
   return TRUE;
 }
 
-std::vector<HWND> TopLevelWindows() {
-  std::vector<HWND> windows;
-  ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
-  return windows;
-}
-
 std::vector<HWND> ChildWindows(HWND parent) {
   std::vector<HWND> windows;
   ::EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&windows));
   return windows;
-}
-
-// Beside the driver, where the build puts the other test programs.
-std::wstring ToolPath(std::wstring_view fileName) {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  folder.erase(folder.find_last_of(L'\\') + 1);
-  return folder.append(fileName);
 }
 
 bool Matches(const TaskbarAnswer& answer, const TaskbarPlacement& placement) {
@@ -103,6 +88,20 @@ bool Matches(const TaskbarAnswer& answer, const TaskbarPlacement& placement) {
 }
 
 }  // namespace
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> windows;
+  ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::wstring ToolPath(std::wstring_view fileName) {
+  wchar_t path[MAX_PATH] = {};
+  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder = path;
+  folder.erase(folder.find_last_of(L'\\') + 1);
+  return folder.append(fileName);
+}
 
 void PrintTo(const Rect& rect, std::ostream* out) {
   *out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";
@@ -514,6 +513,18 @@ AsyncCopyData::AsyncCopyData(HWND receiver, CopyDataRequest request)
 
 bool AsyncCopyData::WaitForReturn(std::chrono::milliseconds deadline) const {
   return WaitUntil([this] { return returned_.load(); }, deadline);
+}
+
+::testing::AssertionResult StillMovesWindows() {
+  WindowSetup setup;
+  setup.title = L"Control window";
+  setup.rect = {700, 5, 1000, 205};
+  const TestWindow control = TestWindow::Open(setup);
+  if (auto front = control.BringToFront(); !front) return front;
+  control.Raise(EVENT_SYSTEM_FOREGROUND);
+  auto moved = WaitForRect(control.Handle(), setup.rect.WithTop(BarHeight));
+  if (!moved) moved << " (an ordinary window under the bar, opened afterwards as a control)";
+  return moved;
 }
 
 }  // namespace brenvolt::e2e

@@ -47,6 +47,11 @@ struct Rect {
 };
 void PrintTo(const Rect& rect, std::ostream* out);
 
+// Beside the driver, where the build puts the other test programs.
+std::wstring ToolPath(std::wstring_view fileName);
+// Every top-level window of the desktop, hidden ones included.
+std::vector<HWND> TopLevelWindows();
+
 // Polls until the condition holds or the deadline has passed; true when it held.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds deadline = Deadline);
@@ -235,6 +240,10 @@ class Brenvolt {
   Process process_;
   HWND resident_ = nullptr;
 };
+
+// Opens an ordinary window under the bar and checks that brenvolt moves it onto the bar's edge:
+// brenvolt is still at work, and has handled every event raised before.
+::testing::AssertionResult StillMovesWindows();
 
 // A WM_COPYDATA as the driver sends it, well-formed or not; dwData is 0, as a later copy sends it.
 struct CopyDataRequest {

@@ -67,18 +67,6 @@ void BrenvoltTest::RaiseAll(const TestWindow& window) {
   for (const DWORD event : AcceptedEvents) window.Raise(event);
 }
 
-::testing::AssertionResult BrenvoltTest::StillMovesWindows() {
-  WindowSetup setup;
-  setup.title = L"Control window";
-  setup.rect = {700, 5, 1000, 205};
-  const TestWindow control = TestWindow::Open(setup);
-  if (auto front = control.BringToFront(); !front) return front;
-  control.Raise(EVENT_SYSTEM_FOREGROUND);
-  auto moved = WaitForRect(control.Handle(), setup.rect.WithTop(BarHeight));
-  if (!moved) moved << " (an ordinary window under the bar, opened afterwards as a control)";
-  return moved;
-}
-
 }  // namespace brenvolt::e2e
 
 // Runs the scenarios against the brenvolt.exe named on the command line, on the Wine desktop that

@@ -48,9 +48,6 @@ class BrenvoltTest : public DesktopTest {
   // before the window has moved.
   ::testing::AssertionResult StaysAt(const TestWindow& window, const Rect& expected);
   void RaiseAll(const TestWindow& window);
-  // Opens an ordinary window under the bar and checks that brenvolt moves it onto the bar's
-  // edge: brenvolt is still at work, and has handled every event raised before.
-  ::testing::AssertionResult StillMovesWindows();
 
   std::optional<Brenvolt> brenvolt_;
 };

@@ -63,14 +63,6 @@ struct Row {
 };
 std::vector<Row> rows;
 
-std::wstring ToolPath(std::wstring_view fileName) {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  folder.erase(folder.find_last_of(L'\\') + 1);
-  return folder.append(fileName);
-}
-
 // The stand-in taskbar, and the counter of brenvolt's queries in front of it; for the whole run.
 struct Desktop {
   std::optional<FakeTaskbar> taskbar;
@@ -190,18 +182,6 @@ class Stress : public ::testing::Test {
       return WaitForQueries(Counter(), base + queriesPerPass * passes);
     }
   };
-
-  ::testing::AssertionResult StillMovesWindows() {
-    WindowSetup setup;
-    setup.title = L"Control window";
-    setup.rect = {700, 5, 1000, 205};
-    const TestWindow control = TestWindow::Open(setup);
-    if (auto front = control.BringToFront(); !front) return front;
-    control.Raise(EVENT_SYSTEM_FOREGROUND);
-    auto moved = WaitForRect(control.Handle(), setup.rect.WithTop(BarHeight));
-    if (!moved) moved << " (an ordinary window under the bar, opened at the end as a control)";
-    return moved;
-  }
 
   // Brings a window under the bar to the front with all three events, and gives where brenvolt
   // left it once it is done: where it was, or moved straight down onto the bar's edge.
