@@ -334,7 +334,7 @@ class Run {
 
   // One move a cycle. Brenvolt does not move the window it moved last a third time in a row, so
   // each cycle first raises an event about the background window, which ends that run, and
-  // waits for it to be handled; the cycle's cost less a background event's is the move's.
+  // waits for it to be handled.
   void Moves(int round, const Subject& subject) const {
     Check(e2e::BringToFront(windows_.moving));
     std::vector<double> latencies;
