@@ -423,11 +423,11 @@ class Run {
     std::fflush(stdout);
   }
 
-  // Resident memory and handles of brenvolt and the floor program, side by side, after the
-  // given numbers of full passes about the placed window.
+  // Resident memory and handles of brenvolt after the given numbers of full passes about the
+  // placed window, beside the empty hook, which gets the same events and does nothing with them.
   void Memory() const {
     Progress("memory: %d and %d passes", options_.smallPasses, options_.largePasses);
-    const Subject subjects[] = {Brenvolt(), Floor()};
+    const Subject subjects[] = {Brenvolt(), EmptyHook()};
     Check(e2e::BringToFront(windows_.placed));
     int passes = 0;
     for (const int checkpoint : {options_.smallPasses, options_.largePasses}) {

@@ -171,7 +171,8 @@ def wakeup_table(raw):
 
 def memory_table(raw):
     rows = []
-    for subject, name in (("brenvolt", "brenvolt"), ("floor", "floor program")):
+    for subject, name in (("brenvolt", "brenvolt"), ("empty-hook", "empty hook"),
+                          ("floor", "floor program")):
         points = sorted(raw.memory.get(subject, {}).items())
         if len(points) < 2:
             continue
@@ -328,10 +329,12 @@ with `NotifyWinEvent`, as Wine raises none of the three that brenvolt takes.
   its period.
 - **At rest**: brenvolt, the poller and the empty hook run side by side, untouched; the change in
   the voluntary and involuntary context switches of all their threads.
-- **Memory and handles**: brenvolt and the floor program side by side, after that many passes
-  about the placed window (a whole pass but the move): `Rss` of `/proc/<pid>/smaps_rollup`, and the
-  process's entries in the system handle table (`NtQuerySystemInformation`), since
-  `GetProcessHandleCount` on another process gives 0 under Wine. This leg runs once per program.
+- **Memory and handles**: brenvolt after that many passes about the placed window (a whole pass
+  but the move), beside the empty hook, which gets the same events and does nothing: `Rss` of
+  `/proc/<pid>/smaps_rollup`, and the process's entries in the system handle table
+  (`NtQuerySystemInformation`), since `GetProcessHandleCount` on another process gives 0 under
+  Wine. This leg runs once per program: 10^5 passes take minutes, bound by the two taskbar
+  queries of each.
 - **Start-up**: from `CreateProcess` to the program's window existing, brenvolt's resident window
   beside the empty program's window.
 - **Size**: the files as built, beside the empty program (a window and a message loop with the
