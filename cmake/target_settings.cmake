@@ -14,3 +14,18 @@ function(brenvolt_target_settings target)
     endif()
   endif()
 endfunction()
+
+# The Windows program's own code throws nothing and asks for no type information, so it is built
+# without either; with link-time optimisation the linker then keeps only what the program calls.
+function(brenvolt_program_settings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /GR- /EHs-c- /GL)
+    target_compile_definitions(${target} PRIVATE _HAS_EXCEPTIONS=0)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -flto)
+    # Whatever links its objects is built and linked with LTO too, tests included: i686 ld
+    # rejects inline functions defined both in LTO and in plain objects.
+    target_compile_options(${target} INTERFACE -flto)
+    target_link_options(${target} INTERFACE -flto)
+  endif()
+endfunction()

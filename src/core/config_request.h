@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "text_buffer.h"
 
 namespace brenvolt {
 
@@ -12,9 +13,10 @@ inline constexpr std::uint32_t WmCopyData = 0x004A;
 inline constexpr char16_t ConfigRequestPayload[] = u"/Config\0";
 static_assert(sizeof(ConfigRequestPayload) == 18);
 
-// The request's text: units up to the first zero, never more than cbData / 2, read from
-// lpData whatever its alignment; empty for a null lpData.
-std::u16string TextFromCopyData(const void* lpData, std::uint32_t cbData);
+// The request's text: units up to the first zero, never more than cbData / 2, read from lpData
+// whatever its alignment; empty for a null lpData. Reading stops once a NameText is full: a text
+// that long is no request.
+NameText TextFromCopyData(const void* lpData, std::uint32_t cbData);
 
 // True when the text taken from the data is exactly "/Config".
 bool IsConfigRequest(const void* lpData, std::uint32_t cbData);

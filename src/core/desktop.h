@@ -3,22 +3,19 @@
 // the unit tests implement it with a simulated desktop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <span>
 
 #include "desktop_types.h"
+#include "text_buffer.h"
 
 namespace brenvolt {
 
 class Desktop {
  public:
-  virtual ~Desktop() = default;
-
   // SHAppBarMessage(ABM_GETTASKBARPOS).
   virtual TaskbarPosition GetTaskbarPos() = 0;
-  // Asks the resident window to close; returns at once, the program ends from its message loop.
-  virtual void Close() = 0;
 
   virtual Hwnd GetForegroundWindow() = 0;
   virtual bool IsWindowVisible(Hwnd window) = 0;
@@ -27,23 +24,28 @@ class Desktop {
   virtual bool IsIconic(Hwnd window) = 0;
   virtual std::int32_t GetWindowTextLengthW(Hwnd window) = 0;
   // Full path of the executable of the window's process; empty when not available.
-  virtual std::u16string GetProcessImagePath(Hwnd window) = 0;
+  virtual NameText GetProcessImagePath(Hwnd window) = 0;
   // Title and class name as read into a 261-unit buffer offering 260, taken up to the first NUL.
-  virtual std::u16string GetWindowTextW(Hwnd window) = 0;
-  virtual std::u16string GetClassNameW(Hwnd window) = 0;
+  virtual NameText GetWindowTextW(Hwnd window) = 0;
+  virtual NameText GetClassNameW(Hwnd window) = 0;
   // GetWindowRect: false when the call fails.
   virtual bool GetWindowRect(Hwnd window, TRect& rect) = 0;
   // GetWindowLongW(GWL_STYLE): 0 on failure.
   virtual std::uint32_t GetWindowStyle(Hwnd window) = 0;
 
   virtual MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) = 0;
-  // The current monitors in the order in which EnumDisplayMonitors reports them.
-  virtual std::vector<MonitorHandle> EnumDisplayMonitors() = 0;
+  // Fills monitors with the current monitors in the order in which EnumDisplayMonitors reports
+  // them and gives how many it stored; monitors beyond the span's size are left out.
+  virtual std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) = 0;
   virtual std::int32_t GetSystemMetrics(SystemMetric metric) = 0;
 
   // The one change made to other processes' windows; the result is not examined.
   virtual void MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
                           std::int32_t height, bool repaint) = 0;
+
+ protected:
+  // Never deleted through this interface.
+  ~Desktop() = default;
 };
 
 }  // namespace brenvolt

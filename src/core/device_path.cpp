@@ -3,7 +3,8 @@
 namespace brenvolt {
 
 bool IsOnDevice(std::u16string_view path, std::u16string_view deviceName) {
-  return path.size() > deviceName.size() && path.substr(0, deviceName.size()) == deviceName &&
+  return path.size() > deviceName.size() &&
+         std::u16string_view(path.data(), deviceName.size()) == deviceName &&
          path[deviceName.size()] == u'\\';
 }
 

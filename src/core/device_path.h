@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "text_buffer.h"
 
 namespace brenvolt {
 
@@ -13,18 +13,23 @@ namespace brenvolt {
 bool IsOnDevice(std::u16string_view path, std::u16string_view deviceName);
 
 // Tries the drives of driveMask from A to Z (bits 0 to 25; higher bits are ignored) in order.
-// deviceNameOf(u"C:") gives the drive's device name, or nullopt when it has none. The first
-// drive whose device holds the path wins; with none, the path is returned as it is.
+// deviceNameOf(u"C:", name) fills name with the drive's device name and gives false when it has
+// none. The first drive whose device holds the path wins; with none, the path is returned as it
+// is, and so it is when the drive form would not fit (a device name shorter than a drive name),
+// since a cut path could lose the extension that the exclusion rules look at.
 template <class DeviceNameOf>
-std::u16string RewriteDevicePath(std::u16string path, std::uint32_t driveMask,
-                                 DeviceNameOf&& deviceNameOf) {
+NameText RewriteDevicePath(const NameText& path, std::uint32_t driveMask,
+                           DeviceNameOf&& deviceNameOf) {
   if (path.empty()) return path;
   for (int letter = 0; letter < 26; ++letter) {
     if ((driveMask & (std::uint32_t{1} << letter)) == 0) continue;
-    const char16_t driveName[3] = {static_cast<char16_t>(u'A' + letter), u':', 0};
-    const std::optional<std::u16string> device = deviceNameOf(std::u16string_view(driveName, 2));
-    if (!device || !IsOnDevice(path, *device)) continue;
-    return std::u16string(driveName, 2) + path.substr(device->size());
+    const char16_t driveName[2] = {static_cast<char16_t>(u'A' + letter), u':'};
+    NameText device;
+    if (!deviceNameOf(std::u16string_view(driveName, 2), device)) continue;
+    if (!IsOnDevice(path, device)) continue;
+    NameText rewritten(std::u16string_view(driveName, 2));
+    if (!rewritten.append(TailFrom(path, device.size()))) return path;
+    return rewritten;
   }
   return path;
 }

@@ -32,15 +32,15 @@ bool Matches(const TitleClassRule& rule, std::u16string_view title, std::u16stri
 
 }  // namespace
 
-std::u16string AsciiUpper(std::u16string_view text) {
-  std::u16string upper(text);
+NameText AsciiUpper(std::u16string_view text) {
+  NameText upper(text);
   for (char16_t& unit : upper) {
     if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
   }
   return upper;
 }
 
-std::u16string ImageFileName(std::u16string_view imagePath) {
+NameText ImageFileName(std::u16string_view imagePath) {
   std::size_t start = 0;
   for (std::size_t i = imagePath.size(); i > 0; --i) {
     if (IsPathDelimiter(imagePath[i - 1])) {
@@ -48,13 +48,13 @@ std::u16string ImageFileName(std::u16string_view imagePath) {
       break;
     }
   }
-  return AsciiUpper(imagePath.substr(start));
+  return AsciiUpper(TailFrom(imagePath, start));
 }
 
-std::u16string ImageExtension(std::u16string_view imagePath) {
+NameText ImageExtension(std::u16string_view imagePath) {
   for (std::size_t i = imagePath.size(); i > 0; --i) {
     const char16_t unit = imagePath[i - 1];
-    if (unit == u'.') return AsciiUpper(imagePath.substr(i - 1));
+    if (unit == u'.') return AsciiUpper(TailFrom(imagePath, i - 1));
     if (IsPathDelimiter(unit)) break;
   }
   return {};

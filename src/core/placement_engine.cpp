@@ -1,7 +1,5 @@
 #include "placement_engine.h"
 
-#include <string>
-
 #include "desktop_queries.h"
 #include "exclusion_rules.h"
 
@@ -19,15 +17,15 @@ void PlacementEngine::Proc_Main() {
   if (GetTaskbarEdge(desktop_, taskbar) == TaskbarEdge::None) return;
   // The second answer alone decides, and its rectangle alone gives the target.
   if (GetTaskbarEdge(desktop_, taskbar) != TaskbarEdge::Top) {
-    desktop_.Close();
+    owner_.Close();
     return;
   }
 
-  if (MProcHandle == eventWindow_) {
-    if (MProcC < GuardSaturated) ++MProcC;
-    if (MProcC > GuardBound) return;
+  if (guard_.MProcHandle == eventWindow_) {
+    if (guard_.MProcC < GuardSaturated) ++guard_.MProcC;
+    if (guard_.MProcC > GuardBound) return;
   } else {
-    MProcC = 0;
+    guard_.MProcC = 0;
   }
 
   const std::int32_t targetTop = taskbar.Bottom;
@@ -41,10 +39,10 @@ void PlacementEngine::Proc_Main() {
     return;
   }
 
-  const std::u16string imagePath = desktop_.GetProcessImagePath(window);
-  const std::u16string title = desktop_.GetWindowTextW(window);
+  const NameText imagePath = desktop_.GetProcessImagePath(window);
+  const NameText title = desktop_.GetWindowTextW(window);
   if (title.empty()) return;
-  const std::u16string className = desktop_.GetClassNameW(window);
+  const NameText className = desktop_.GetClassNameW(window);
   if (className.empty()) return;
   if (IsExcludedWindow(title, className, imagePath)) return;
 
@@ -77,8 +75,8 @@ void PlacementEngine::Proc_Main() {
   }
 
   desktop_.MoveWindow(window, left, targetTop, width, height, true);
-  // A nested pass may have run inside the move; the event window it left is the one recorded.
-  MProcHandle = eventWindow_;
+  // Should a nested pass have run inside the move, the event window it left is the one recorded.
+  guard_.MProcHandle = eventWindow_;
 }
 
 }  // namespace brenvolt

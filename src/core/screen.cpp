@@ -14,8 +14,8 @@ const TMonitor* TScreen::MonitorFromWindow(Hwnd window, MonitorDefault fallback)
 }
 
 std::int32_t TScreen::MonitorCount() {
-  if (monitors_.empty()) return desktop_.GetSystemMetrics(SystemMetric::MonitorCount);
-  return static_cast<std::int32_t>(monitors_.size());
+  if (count_ == 0) return desktop_.GetSystemMetrics(SystemMetric::MonitorCount);
+  return static_cast<std::int32_t>(count_);
 }
 
 std::int32_t TScreen::Width() {
@@ -27,14 +27,16 @@ std::int32_t TScreen::Height() {
 }
 
 void TScreen::RebuildMonitors() {
-  monitors_.clear();
-  for (const MonitorHandle handle : desktop_.EnumDisplayMonitors()) {
-    monitors_.push_back(TMonitor{handle, static_cast<std::int32_t>(monitors_.size())});
+  MonitorHandle handles[MaxMonitors] = {};
+  const std::size_t reported = desktop_.EnumDisplayMonitors(handles);
+  count_ = reported < MaxMonitors ? reported : MaxMonitors;
+  for (std::size_t i = 0; i < count_; ++i) {
+    monitors_[i] = TMonitor{handles[i], static_cast<std::int32_t>(i)};
   }
 }
 
 const TMonitor* TScreen::FindMonitor(MonitorHandle handle) const {
-  for (const TMonitor& monitor : monitors_) {
+  for (const TMonitor& monitor : Monitors()) {
     if (monitor.Handle == handle) return &monitor;
   }
   return nullptr;

@@ -1,8 +1,9 @@
 // The screen object: the application's monitor list and the primary screen's size.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "desktop.h"
 
@@ -15,6 +16,10 @@ struct TMonitor {
 
 class TScreen {
  public:
+  // More monitors than any desktop has. Further monitors are left out of the list, so a window
+  // on one of them finds no entry and is left alone.
+  static constexpr std::size_t MaxMonitors = 64;
+
   // Builds the monitor list, as the application does when it starts.
   explicit TScreen(Desktop& desktop);
 
@@ -24,7 +29,7 @@ class TScreen {
 
   // Entries in the list, or the system's monitor count while the list is empty.
   std::int32_t MonitorCount();
-  const std::vector<TMonitor>& Monitors() const { return monitors_; }
+  std::span<const TMonitor> Monitors() const { return {monitors_, count_}; }
 
   // The primary screen's size in pixels.
   std::int32_t Width();
@@ -35,7 +40,8 @@ class TScreen {
   const TMonitor* FindMonitor(MonitorHandle handle) const;
 
   Desktop& desktop_;
-  std::vector<TMonitor> monitors_;
+  TMonitor monitors_[MaxMonitors];
+  std::size_t count_ = 0;
 };
 
 }  // namespace brenvolt

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+
+#include "fixed_text.h"
 
 namespace brenvolt {
 
@@ -10,14 +11,18 @@ namespace brenvolt {
 inline constexpr std::size_t NameBufferUnits = 261;
 inline constexpr std::size_t NameBufferOffered = 260;
 
-// The text up to, not including, the first NUL, and never more than maxUnits units. Char is
-// wchar_t on Windows and char16_t elsewhere; both hold UTF-16 code units there.
+// A title, class name or path as taken from such a buffer: at most the 260 offered units.
+using NameText = FixedText<NameBufferOffered>;
+
+// The text up to, not including, the first NUL, and never more than maxUnits units (nor more
+// than a NameText holds). Char is wchar_t on Windows and char16_t elsewhere; both hold UTF-16
+// code units there.
 template <class Char>
-std::u16string TextUpToNul(const Char* buffer, std::size_t maxUnits) {
-  std::u16string text;
+NameText TextUpToNul(const Char* buffer, std::size_t maxUnits) {
+  NameText text;
   if (buffer == nullptr) return text;
   for (std::size_t i = 0; i < maxUnits && buffer[i] != Char{0}; ++i) {
-    text.push_back(static_cast<char16_t>(buffer[i]));
+    if (!text.push_back(static_cast<char16_t>(buffer[i]))) break;
   }
   return text;
 }

@@ -29,13 +29,16 @@ class Application {
   // Dispatches messages, window events among them, until Terminate.
   void Run();
   // Posts the quit message; the loop ends once the current handler has returned.
-  void Terminate();
+  static void Terminate();
 
-  // A modal box owned by the thread's active window, else by the application window. It keeps
-  // dispatching sent messages while it is open.
+  // A modal box owned by the thread's active window, else by the application window, else by
+  // none. It keeps dispatching sent messages while it is open.
   int ShowMessageBox(const wchar_t* text, const wchar_t* caption, UINT flags);
 
  private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
+                                     LPARAM lParam) noexcept;
+
   HINSTANCE instance_;
   Win32Desktop desktop_;
   TScreen screen_;

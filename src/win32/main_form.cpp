@@ -21,13 +21,14 @@ constexpr DWORD MainFormStyle = WS_POPUP;  // no frame, no caption bar
 }  // namespace
 
 TMainForm::TMainForm(Application& application)
-    : PlacementEngine(application.Desktop(), application.Screen(), EventWindow, TaskbarWindow),
-      application_(application),
+    : application_(application),
+      placement_(application.Desktop(), application.Screen(), *this, EventWindow, TaskbarWindow),
       windowClass_(application.Instance(), widetexts::MainFormClassName.text,
                    &TMainForm::WindowProc) {}
 
 TMainForm::~TMainForm() {
   FormDestroy();
+  if (MainForm == this) MainForm = nullptr;
 }
 
 HWND TMainForm::Handle() {
@@ -44,11 +45,12 @@ HWND TMainForm::Handle() {
 }
 
 void TMainForm::Close() {
-  application_.Terminate();
+  Application::Terminate();
 }
 
 void TMainForm::FormCreate() {
   FindTaskbarWindow();
+  PlacementPass = &placement_;
   if (!WinEventHookHandle) InstallWinEventHook();
   // Out of the taskbar and the task switcher, should the window ever be shown.
   const HWND window = Handle();
@@ -56,11 +58,14 @@ void TMainForm::FormCreate() {
   ::SetWindowLongW(window, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
 }
 
+// With the hooks gone no event reaches the pass any more, so it may go with the form.
 void TMainForm::FormDestroy() {
   RemoveWinEventHook();
+  if (PlacementPass == &placement_) PlacementPass = nullptr;
 }
 
-LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) noexcept {
   if (message == WM_NCCREATE) {
     const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     ::SetWindowLongPtrW(window, GWLP_USERDATA,

@@ -1,5 +1,5 @@
 // The resident window: hidden, never shown, found by a later copy through its class and text.
-// It holds the placement pass and answers the control request and display changes.
+// It runs the placement pass and answers the control request and display changes.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +10,7 @@
 
 namespace brenvolt {
 
-class TMainForm : public PlacementEngine {
+class TMainForm final : public ResidentWindow {
  public:
   // Registers the window class; the window itself is created by the first Handle().
   explicit TMainForm(Application& application);
@@ -22,22 +22,26 @@ class TMainForm : public PlacementEngine {
   // The window, created here at its first use.
   HWND Handle();
   // The resident window is the main window: closing it ends the program.
-  void Close();
+  void Close() override;
 
+  // Looks up the taskbar, installs the hooks for the pass, and makes the window a tool window.
   void FormCreate();
   void FormDestroy();
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
+                                     LPARAM lParam) noexcept;
   void WMCopyData(LPARAM lParam);
   void WMDisplayChange();
 
   Application& application_;
+  PlacementEngine placement_;
   WindowClass windowClass_;
   UniqueWindow window_;
 };
 
-// Set before FormCreate runs, so the hook's callback can always reach the pass.
+// The application's reference to the resident window: set before FormCreate runs, cleared when
+// the form goes.
 extern TMainForm* MainForm;
 
 }  // namespace brenvolt

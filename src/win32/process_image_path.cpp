@@ -2,90 +2,104 @@
 
 #include <psapi.h>
 
-#include <array>
 #include <cstdint>
-#include <optional>
-#include <string_view>
-#include <vector>
 
 #include "core/device_path.h"
-#include "core/text_buffer.h"
 #include "handles.h"
-#include "wide_text.h"
 
 namespace brenvolt {
 
 namespace {
 
-using NameBuffer = std::array<wchar_t, NameBufferUnits>;
+using NameBuffer = wchar_t[NameBufferUnits];
 using GetProcessImageFileNameProc = DWORD(WINAPI*)(HANDLE process, LPWSTR imageFileName,
                                                    DWORD size);
 
 constexpr DWORD ProcessQueryAccess = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
 static_assert(ProcessQueryAccess == 0x0410);
 
-// Never by bare name: an empty system directory falls back to a load from System32 only, so a
+constexpr wchar_t ProcessStatusLibraryName[] = L"Psapi.dll";
+
+// Never by bare name: without the system directory the load searches System32 alone, so a
 // planted Psapi.dll in the current or the program's folder is never picked up.
-UniqueLibrary LoadProcessStatusLibrary() {
-  const std::u16string directory = GetSystemDirectoryPath();
+HMODULE LoadProcessStatusLibrary() {
+  const NameText directory = GetSystemDirectoryPath();
   if (directory.empty()) {
-    return UniqueLibrary(::LoadLibraryExW(L"Psapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    return ::LoadLibraryExW(ProcessStatusLibraryName, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   }
-  const std::wstring path = WideText(directory) + L"Psapi.dll";
-  return UniqueLibrary(::LoadLibraryW(path.c_str()));
+  wchar_t path[NameText::capacity + sizeof(ProcessStatusLibraryName) / sizeof(wchar_t)] = {};
+  std::size_t length = 0;
+  for (const char16_t unit : directory) path[length++] = static_cast<wchar_t>(unit);
+  for (const wchar_t unit : ProcessStatusLibraryName) path[length++] = unit;
+  return ::LoadLibraryW(path);
 }
 
-// The drive's device name (\Device\HarddiskVolume2 for C:), nullopt when it has none. The
-// buffer goes as soon as the drive is done with.
-std::optional<std::u16string> DosDeviceName(std::u16string_view driveName) {
-  const wchar_t drive[3] = {static_cast<wchar_t>(driveName[0]), static_cast<wchar_t>(driveName[1]),
-                            L'\0'};
-  NameBuffer device{};
-  if (::QueryDosDeviceW(drive, device.data(), NameBufferOffered) == 0) return std::nullopt;
-  return TextUpToNul(device.data(), device.size());
-}
+// Loaded at its first use and kept for the run, as the first way's library is: the same file
+// would answer every time. A failed load is tried again at the next use.
+class ProcessStatusEntry {
+ public:
+  GetProcessImageFileNameProc Get() {
+    if (entry_ != nullptr) return entry_;
+    if (!library_) library_.reset(LoadProcessStatusLibrary());
+    if (!library_) return nullptr;
+    // Through void(*)() so that the compilers accept the cast to the entry's real type.
+    entry_ = reinterpret_cast<GetProcessImageFileNameProc>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(library_.get(), "GetProcessImageFileNameW")));
+    return entry_;
+  }
 
-// The image name in device form, rewritten into drive-letter form where a drive maps to it.
-// The library is loaded afresh and released before the caller's buffer and handle.
-std::u16string ImageFileNameInDriveForm(HANDLE process, NameBuffer& name) {
-  const UniqueLibrary library = LoadProcessStatusLibrary();
-  if (!library) return {};
-  // Through void(*)() so that the compilers accept the cast to the entry's real type.
-  const auto entry = reinterpret_cast<GetProcessImageFileNameProc>(
-      reinterpret_cast<void (*)()>(::GetProcAddress(library.get(), "GetProcessImageFileNameW")));
-  if (entry == nullptr) return {};
-  entry(process, name.data(), NameBufferOffered);
-  std::u16string path = TextUpToNul(name.data(), name.size());
-  const std::uint32_t driveMask = ::GetLogicalDrives();
-  return RewriteDevicePath(std::move(path), driveMask, DosDeviceName);
-}
+ private:
+  UniqueLibrary library_;
+  GetProcessImageFileNameProc entry_ = nullptr;
+};
+
+ProcessStatusEntry ImageFileNameEntry;
 
 }  // namespace
 
-std::u16string GetSystemDirectoryPath() {
+NameText GetSystemDirectoryPath() {
   const UINT needed = ::GetSystemDirectoryW(nullptr, 0);
-  if (needed == 0) return {};
-  std::vector<wchar_t> buffer(needed);
+  // The backslash must fit after the directory.
+  if (needed == 0 || needed > NameText::capacity) return {};
+  NameBuffer buffer = {};
   // A result as large as the buffer means the directory did not fit and nothing was written;
   // taking the empty buffer then would make "\Psapi.dll" a path on the current drive.
-  const UINT written = ::GetSystemDirectoryW(buffer.data(), needed);
+  const UINT written = ::GetSystemDirectoryW(buffer, needed);
   if (written == 0 || written >= needed) return {};
-  std::u16string path = TextUpToNul(buffer.data(), buffer.size());
+  NameText path = TextUpToNul(buffer, needed);
   path.push_back(u'\\');
   return path;
 }
 
-std::u16string GetProcessImagePath(HWND window) {
+bool QueryDriveDeviceName(std::u16string_view driveName, NameText& device) {
+  if (driveName.size() != 2) return false;
+  const wchar_t drive[3] = {static_cast<wchar_t>(driveName[0]), static_cast<wchar_t>(driveName[1]),
+                            L'\0'};
+  NameBuffer buffer = {};
+  if (::QueryDosDeviceW(drive, buffer, NameBufferOffered) == 0) return false;
+  device = TextUpToNul(buffer, NameBufferUnits);
+  return true;
+}
+
+NameText GetProcessImageFileNameInDriveForm(HANDLE process) {
+  const GetProcessImageFileNameProc entry = ImageFileNameEntry.Get();
+  if (entry == nullptr) return {};
+  NameBuffer name = {};
+  entry(process, name, NameBufferOffered);
+  const NameText path = TextUpToNul(name, NameBufferUnits);
+  return RewriteDevicePath(path, ::GetLogicalDrives(), QueryDriveDeviceName);
+}
+
+NameText GetProcessImagePath(HWND window) {
   DWORD processId = 0;
   ::GetWindowThreadProcessId(window, &processId);
-  // Declared before the name buffer, so it is closed after it.
   const UniqueHandle process(::OpenProcess(ProcessQueryAccess, FALSE, processId));
   if (!process) return {};
-  NameBuffer name{};
-  if (::GetModuleFileNameExW(process.get(), nullptr, name.data(), NameBufferOffered) != 0) {
-    return TextUpToNul(name.data(), name.size());
+  NameBuffer name = {};
+  if (::GetModuleFileNameExW(process.get(), nullptr, name, NameBufferOffered) != 0) {
+    return TextUpToNul(name, NameBufferUnits);
   }
-  return ImageFileNameInDriveForm(process.get(), name);
+  return GetProcessImageFileNameInDriveForm(process.get());
 }
 
 }  // namespace brenvolt

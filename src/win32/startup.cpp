@@ -25,13 +25,28 @@ bool InstanceMutexExists() {
   return existing != nullptr;
 }
 
+// How long a later copy waits for a sign of life from the running one.
+constexpr UINT AnswerTimeoutMs = 3000;
+
 // A later copy's whole work. The send returns once the running copy has handled the request:
-// at once when it ignores it, otherwise when its user has answered.
+// at once when it ignores it, otherwise when its user has answered, which may take long; so
+// the request itself has no time limit, and a running copy that answers nothing at all is
+// found out first.
 void AskRunningCopy(const Application& application) {
   const HWND running =
       ::FindWindowW(widetexts::MainFormClassName.text, widetexts::ApplicationTitle.text);
   if (running == nullptr) return;
   if (ArgumentCount() > 0) return;
+  DWORD_PTR ignored = 0;
+  if (::SendMessageTimeoutW(running, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &ignored) ==
+      0) {
+    return;
+  }
+  // The running copy is a background process and may not bring its box to the front; this copy,
+  // just started by the user, may let it.
+  DWORD runningProcess = 0;
+  ::GetWindowThreadProcessId(running, &runningProcess);
+  if (runningProcess != 0) ::AllowSetForegroundWindow(runningProcess);
   COPYDATASTRUCT request{};
   request.dwData = static_cast<ULONG_PTR>(ArgumentCount());
   request.cbData = sizeof(ConfigRequestPayload);

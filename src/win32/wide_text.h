@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
 
 #include "core/app_texts.h"
 
@@ -24,13 +22,6 @@ constexpr WideLiteral<Units> Wide(const char16_t (&source)[Units]) {
   WideLiteral<Units> literal;
   for (std::size_t i = 0; i < Units; ++i) literal.text[i] = static_cast<wchar_t>(source[i]);
   return literal;
-}
-
-inline std::wstring WideText(std::u16string_view text) {
-  std::wstring wide;
-  wide.reserve(text.size());
-  for (const char16_t unit : text) wide.push_back(static_cast<wchar_t>(unit));
-  return wide;
 }
 
 namespace widetexts {

@@ -6,7 +6,6 @@
 
 #include "core/text_buffer.h"
 #include "handle_conversion.h"
-#include "main_form.h"
 #include "process_image_path.h"
 
 namespace brenvolt {
@@ -22,14 +21,23 @@ namespace {
 
 using NameReader = int(WINAPI*)(HWND window, LPWSTR text, int maxCount);
 
-std::u16string ReadName(NameReader reader, Hwnd window) {
+NameText ReadName(NameReader reader, Hwnd window) {
   wchar_t buffer[NameBufferUnits] = {};
   reader(ToWindow(window), buffer, static_cast<int>(NameBufferOffered));
   return TextUpToNul(buffer, NameBufferUnits);
 }
 
-BOOL CALLBACK AppendMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM list) {
-  reinterpret_cast<std::vector<MonitorHandle>*>(list)->push_back(FromMonitor(monitor));
+// The monitors as EnumDisplayMonitors reports them, as far as the caller's list holds them.
+struct MonitorCollector {
+  std::span<MonitorHandle> handles;
+  std::size_t count = 0;
+};
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/,
+                             LPARAM collector) noexcept {
+  auto& into = *reinterpret_cast<MonitorCollector*>(collector);
+  if (into.count == into.handles.size()) return FALSE;
+  into.handles[into.count++] = FromMonitor(monitor);
   return TRUE;
 }
 
@@ -43,10 +51,6 @@ TaskbarPosition Win32Desktop::GetTaskbarPos() {
   position.rc = FromRect(data.rc);
   position.uEdge = data.uEdge;
   return position;
-}
-
-void Win32Desktop::Close() {
-  MainForm->Close();
 }
 
 Hwnd Win32Desktop::GetForegroundWindow() {
@@ -73,15 +77,15 @@ std::int32_t Win32Desktop::GetWindowTextLengthW(Hwnd window) {
   return ::GetWindowTextLengthW(ToWindow(window));
 }
 
-std::u16string Win32Desktop::GetProcessImagePath(Hwnd window) {
+NameText Win32Desktop::GetProcessImagePath(Hwnd window) {
   return brenvolt::GetProcessImagePath(ToWindow(window));
 }
 
-std::u16string Win32Desktop::GetWindowTextW(Hwnd window) {
+NameText Win32Desktop::GetWindowTextW(Hwnd window) {
   return ReadName(::GetWindowTextW, window);
 }
 
-std::u16string Win32Desktop::GetClassNameW(Hwnd window) {
+NameText Win32Desktop::GetClassNameW(Hwnd window) {
   return ReadName(::GetClassNameW, window);
 }
 
@@ -101,19 +105,25 @@ MonitorHandle Win32Desktop::MonitorFromWindow(Hwnd window, MonitorDefault fallba
   return FromMonitor(::MonitorFromWindow(ToWindow(window), static_cast<DWORD>(fallback)));
 }
 
-std::vector<MonitorHandle> Win32Desktop::EnumDisplayMonitors() {
-  std::vector<MonitorHandle> monitors;
-  ::EnumDisplayMonitors(nullptr, nullptr, AppendMonitor, reinterpret_cast<LPARAM>(&monitors));
-  return monitors;
+std::size_t Win32Desktop::EnumDisplayMonitors(std::span<MonitorHandle> monitors) {
+  MonitorCollector collector{monitors};
+  ::EnumDisplayMonitors(/*hdc=*/nullptr, /*lprcClip=*/nullptr, CollectMonitor,
+                        reinterpret_cast<LPARAM>(&collector));
+  return collector.count;
 }
 
 std::int32_t Win32Desktop::GetSystemMetrics(SystemMetric metric) {
   return ::GetSystemMetrics(static_cast<int>(metric));
 }
 
+// MoveWindow's own change, posted to the window's thread instead of sent: a program that has
+// stopped taking messages never makes this one wait, and no event is dispatched into a nested
+// pass while the move is under way.
 void Win32Desktop::MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
                               std::int32_t height, bool repaint) {
-  ::MoveWindow(ToWindow(window), x, y, width, height, repaint ? TRUE : FALSE);
+  const UINT redraw = repaint ? 0 : SWP_NOREDRAW;
+  ::SetWindowPos(ToWindow(window), /*hWndInsertAfter=*/nullptr, x, y, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS | redraw);
 }
 
 }  // namespace brenvolt

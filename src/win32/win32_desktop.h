@@ -8,8 +8,6 @@ namespace brenvolt {
 class Win32Desktop final : public Desktop {
  public:
   TaskbarPosition GetTaskbarPos() override;
-  // Closes the resident window, which ends the program from its message loop.
-  void Close() override;
 
   Hwnd GetForegroundWindow() override;
   bool IsWindowVisible(Hwnd window) override;
@@ -17,14 +15,14 @@ class Win32Desktop final : public Desktop {
   bool IsZoomed(Hwnd window) override;
   bool IsIconic(Hwnd window) override;
   std::int32_t GetWindowTextLengthW(Hwnd window) override;
-  std::u16string GetProcessImagePath(Hwnd window) override;
-  std::u16string GetWindowTextW(Hwnd window) override;
-  std::u16string GetClassNameW(Hwnd window) override;
+  NameText GetProcessImagePath(Hwnd window) override;
+  NameText GetWindowTextW(Hwnd window) override;
+  NameText GetClassNameW(Hwnd window) override;
   bool GetWindowRect(Hwnd window, TRect& rect) override;
   std::uint32_t GetWindowStyle(Hwnd window) override;
 
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
-  std::vector<MonitorHandle> EnumDisplayMonitors() override;
+  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
 
   void MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,

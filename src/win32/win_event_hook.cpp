@@ -1,38 +1,58 @@
 #include "win_event_hook.h"
 
+#include <iterator>
+
 #include "core/event_filter.h"
 #include "handle_conversion.h"
-#include "main_form.h"
 
 namespace brenvolt {
 
-UniqueWinEventHook WinEventHookHandle;
+WinEventHooks WinEventHookHandle;
 Hwnd EventWindow = 0;
+PlacementEngine* PlacementPass = nullptr;
 
-void InstallWinEventHook() {
-  if (WinEventHookHandle) return;
-  // Out of context: the callback runs on this thread while it takes messages, so it never runs
-  // beside other code of the program.
-  WinEventHookHandle.reset(::SetWinEventHook(/*eventMin=*/EVENT_MIN, /*eventMax=*/EVENT_MAX,
-                                             /*hmodWinEventProc=*/nullptr, WinEventCallback,
-                                             /*idProcess=*/0, /*idThread=*/0,
-                                             WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
+namespace {
+constexpr DWORD HookedEvents[] = {winevent::SystemForeground, winevent::SystemMoveSizeEnd,
+                                  winevent::ObjectLocationChange};
+}  // namespace
+
+void WinEventHooks::Install() noexcept {
+  if (*this) return;
+  for (std::size_t i = 0; i < std::size(HookedEvents); ++i) {
+    // Out of context: the callback runs on this thread while it takes messages, so it never runs
+    // beside other code of the program.
+    hooks_[i].reset(::SetWinEventHook(/*eventMin=*/HookedEvents[i], /*eventMax=*/HookedEvents[i],
+                                      /*hmodWinEventProc=*/nullptr, WinEventCallback,
+                                      /*idProcess=*/0, /*idThread=*/0,
+                                      WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
+    if (!hooks_[i]) {
+      Remove();
+      return;
+    }
+  }
 }
 
-void RemoveWinEventHook() {
-  WinEventHookHandle.reset();
+void WinEventHooks::Remove() noexcept {
+  // In reverse order of installing.
+  for (std::size_t i = std::size(hooks_); i > 0; --i) hooks_[i - 1].reset();
 }
 
-// Every event of the desktop arrives here, so a rejected one costs three comparisons and
-// nothing more. An accepted one runs a whole pass before the callback returns; should the system
-// deliver another event while the pass waits inside MoveWindow, a nested pass runs to its end
-// first and overwrites EventWindow, which the pass therefore reads again after the move.
+void InstallWinEventHook() noexcept {
+  WinEventHookHandle.Install();
+}
+
+void RemoveWinEventHook() noexcept {
+  WinEventHookHandle.Remove();
+}
+
+// Only the three events are hooked, but the check stays: it is the whole cost of anything else
+// that should arrive. An accepted event runs a whole pass before the callback returns.
 void CALLBACK WinEventCallback(HWINEVENTHOOK /*hWinEventHook*/, DWORD event, HWND hwnd,
                                LONG /*idObject*/, LONG /*idChild*/, DWORD /*idEventThread*/,
-                               DWORD /*dwmsEventTime*/) {
+                               DWORD /*dwmsEventTime*/) noexcept {
   if (!IsAcceptedEvent(event)) return;
   EventWindow = FromWindow(hwnd);
-  MainForm->Proc_Main();
+  PlacementPass->Proc_Main();
 }
 
 }  // namespace brenvolt

@@ -61,6 +61,21 @@ TEST_F(ControlRequest, FourteenBytesWithoutTerminatorOpenTheBox) {
   EXPECT_TRUE(StillMovesWindows());
 }
 
+// Wine copies a request's data onto the receiving thread's stack; from 2 MB on that faults and
+// the receiver's message loop is told of an error, which must not end the program.
+TEST_F(ControlRequest, AHugeOneLeavesBrenvoltAtWork) {
+  CopyDataRequest huge;
+  huge.payload.assign(std::size_t{2} << 20, 0);
+  huge.cbData = static_cast<DWORD>(huge.payload.size());
+  // It may never be answered.
+  SendCopyData(brenvolt().ResidentWindow(), huge, 1s);
+  const auto code = brenvolt().process().WaitForExit(0ms);
+  ASSERT_FALSE(code) << "brenvolt ended after the request with exit code " << *code;
+  ASSERT_TRUE(brenvolt().Settle());
+  EXPECT_EQ(QuitBox::Find(), nullptr) << "the quit box opened";
+  EXPECT_TRUE(StillMovesWindows());
+}
+
 using DisplayChange = BrenvoltTest;
 
 TEST_F(DisplayChange, LeavesBrenvoltAtWork) {

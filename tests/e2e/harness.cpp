@@ -1,11 +1,14 @@
 #include "harness.h"
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "window_commands.h"
 
 namespace brenvolt::e2e {
 namespace {
@@ -120,13 +123,14 @@ Rect WindowRect(HWND window) {
   return Rect::From(rect);
 }
 
-::testing::AssertionResult WaitForRect(HWND window, const Rect& expected) {
-  if (WaitUntil([&] { return WindowRect(window) == expected; })) {
+::testing::AssertionResult WaitForRect(HWND window, const Rect& expected,
+                                       std::chrono::milliseconds deadline) {
+  if (WaitUntil([&] { return WindowRect(window) == expected; }, deadline)) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
          << "the window is at " << ::testing::PrintToString(WindowRect(window)) << ", not at "
-         << ::testing::PrintToString(expected) << " after " << Deadline.count() << " ms";
+         << ::testing::PrintToString(expected) << " after " << deadline.count() << " ms";
 }
 
 void RaiseEvent(DWORD event, HWND window) {
@@ -212,14 +216,45 @@ void Process::WaitForIdle() {
 HWND Process::FindWindowOfClass(std::wstring_view className) const {
   HWND found = nullptr;
   WaitUntil([&] {
-    for (const HWND window : TopLevelWindows()) {
-      DWORD owner = 0;
-      ::GetWindowThreadProcessId(window, &owner);
-      if (owner == id_ && ClassOf(window) == className) found = window;
+    for (const HWND window : Windows()) {
+      if (ClassOf(window) == className) found = window;
     }
     return found != nullptr;
   });
   return found;
+}
+
+std::vector<HWND> Process::Windows() const {
+  std::vector<HWND> windows;
+  for (const HWND window : TopLevelWindows()) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == id_) windows.push_back(window);
+  }
+  return windows;
+}
+
+// SuspendedThreads
+
+SuspendedThreads::SuspendedThreads(DWORD processId) {
+  const UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (snapshot.get() == INVALID_HANDLE_VALUE) FailCall("could not list the threads");
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Thread32First(snapshot.get(), &entry); more;
+       more = ::Thread32Next(snapshot.get(), &entry)) {
+    if (entry.th32OwnerProcessID != processId) continue;
+    UniqueHandle thread(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID));
+    if (thread == nullptr || ::SuspendThread(thread.get()) == static_cast<DWORD>(-1)) {
+      FailCall("could not suspend thread " + std::to_string(entry.th32ThreadID));
+    }
+    threads_.push_back(std::move(thread));
+  }
+  if (threads_.empty()) Fail("process " + std::to_string(processId) + " has no thread");
+}
+
+SuspendedThreads::~SuspendedThreads() {
+  for (const auto& thread : threads_) ::ResumeThread(thread.get());
 }
 
 // TempFolder
@@ -347,6 +382,38 @@ void TestWindow::MoveTo(const Rect& rect) const {
   }
   return ::testing::AssertionFailure()
          << "the test window did not answer within " << Deadline.count() << " ms";
+}
+
+::testing::AssertionResult TestWindow::Hang(std::chrono::milliseconds time) const {
+  // The window answers before it sleeps.
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(window_, HangMessage, static_cast<WPARAM>(time.count()), 0, SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &result) != 0) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the test window did not take the command to hang within " << Deadline.count() << " ms";
+}
+
+::testing::AssertionResult TestWindow::Fight(int events, std::chrono::microseconds gap) const {
+  constexpr auto FightDeadline = 60s;
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(window_, FightMessage, static_cast<WPARAM>(events),
+                            static_cast<LPARAM>(gap.count()), SMTO_NORMAL,
+                            static_cast<UINT>(std::chrono::milliseconds(FightDeadline).count()),
+                            &result) != 0) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the test window did not end its fight of " << events << " events within "
+         << std::chrono::seconds(FightDeadline).count() << " s";
+}
+
+int TestWindow::MovesToTop(LONG top) const {
+  DWORD_PTR moves = 0;
+  ::SendMessageTimeoutW(window_, MovesToTopMessage, static_cast<WPARAM>(top), 0, SMTO_NORMAL,
+                        static_cast<UINT>(Deadline.count()), &moves);
+  return static_cast<int>(moves);
 }
 
 // QuitBox

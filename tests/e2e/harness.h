@@ -52,7 +52,8 @@ bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds deadline = Deadline);
 
 Rect WindowRect(HWND window);
-::testing::AssertionResult WaitForRect(HWND window, const Rect& expected);
+::testing::AssertionResult WaitForRect(HWND window, const Rect& expected,
+                                       std::chrono::milliseconds deadline = Deadline);
 
 // Raises a window event about any process's window, as Windows would when the window comes to
 // the front or moves; Wine itself raises none of the three that brenvolt takes.
@@ -82,12 +83,26 @@ class Process {
   void WaitForIdle();
   // The process's top-level window of that class, waiting for it up to the deadline.
   HWND FindWindowOfClass(std::wstring_view className) const;
+  // All of the process's top-level windows, hidden ones too.
+  std::vector<HWND> Windows() const;
 
  private:
   Process() = default;
   UniqueHandle process_;
   UniqueHandle thread_;
   DWORD id_ = 0;
+};
+
+// Every thread of a process stopped, as a program that hangs; they run again when this goes.
+class SuspendedThreads {
+ public:
+  explicit SuspendedThreads(DWORD processId);
+  SuspendedThreads(const SuspendedThreads&) = delete;
+  SuspendedThreads& operator=(const SuspendedThreads&) = delete;
+  ~SuspendedThreads();
+
+ private:
+  std::vector<UniqueHandle> threads_;
 };
 
 // A folder of its own in the prefix's temporary folder; removed with the files in it.
@@ -155,6 +170,15 @@ class TestWindow {
   // Returns once the window's program has handled every message sent to it before, such as a
   // move that brenvolt is waiting on.
   ::testing::AssertionResult Sync() const;
+  // Returns once the window's thread has stopped taking messages; it takes them again after
+  // the given time.
+  ::testing::AssertionResult Hang(std::chrono::milliseconds time) const;
+  // Has the window fight over its place for that many events (see FightMessage) and returns
+  // once it is done.
+  ::testing::AssertionResult Fight(int events, std::chrono::microseconds gap) const;
+  // How many moves have put the window's top edge at that height from elsewhere, counted by
+  // the window itself.
+  int MovesToTop(LONG top) const;
 
  private:
   TestWindow(std::optional<TempFolder> folder, Process process)
@@ -201,8 +225,8 @@ class Brenvolt {
   Process& process() { return process_; }
   // Returns once brenvolt has handled every window event raised before the call. Under Wine an
   // out-of-context hook gets its events as sent messages, in the order they were raised, so a
-  // message sent to the resident window afterwards is handled after all of them. While a pass
-  // waits inside MoveWindow, though, brenvolt handles sent messages at once, nested; see
+  // message sent to the resident window afterwards is handled after all of them. Brenvolt's
+  // moves are posted to the moved window's thread, so that window may move only afterwards; see
   // BrenvoltTest::WaitForMove and BrenvoltTest::StaysAt.
   ::testing::AssertionResult Settle() const;
 

@@ -1,4 +1,6 @@
 // How often in a row brenvolt handles the window that it moved last.
+#include <ostream>
+
 #include "scenario.h"
 
 namespace brenvolt::e2e {
@@ -62,6 +64,53 @@ TEST_F(RepeatGuard, EndsATugOfWarWithAWindowThatKeepsGoingBack) {
     EXPECT_TRUE(StaysAt(window, UnderTheBar));
   }
 }
+
+// A window that puts itself back under the bar before every event, with no other window's
+// event between, fast (right after each move, while brenvolt still waits on it) or slow: at
+// either pace brenvolt's moves of it stay within the guard's three in a row; one event of
+// another window starts the count afresh.
+struct Pace {
+  const char* name;
+  std::chrono::microseconds gap;  // between rounds; 0 is right after each move
+};
+
+void PrintTo(const Pace& pace, std::ostream* out) {
+  *out << pace.name;
+}
+
+class RepeatGuardPace : public BrenvoltTest, public ::testing::WithParamInterface<Pace> {};
+
+TEST_P(RepeatGuardPace, MovesAWindowThatKeepsGoingBackAtMostThreeTimesInARow) {
+  WindowSetup setup;
+  setup.rect = UnderTheBar;
+  const TestWindow window = TestWindow::Open(setup);
+  ASSERT_TRUE(window.BringToFront());
+  ASSERT_TRUE(window.Fight(300, GetParam().gap));
+  // The events still queued at brenvolt, then the moves it made of them; a second round for
+  // the events that those moves raised.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(brenvolt().Settle());
+    ASSERT_TRUE(window.Sync());
+  }
+  const int moves = window.MovesToTop(OnTheEdge.top);
+  EXPECT_GE(moves, 1) << "never moved";
+  EXPECT_LE(moves, 3) << "moved " << moves << " times in a row";
+
+  WindowSetup otherSetup;
+  otherSetup.title = L"Other window";
+  otherSetup.rect = {700, 300, 1000, 500};
+  otherSetup.background = true;
+  const TestWindow other = TestWindow::Open(otherSetup);
+  other.Raise(EVENT_OBJECT_LOCATIONCHANGE);
+  window.MoveTo(UnderTheBar);
+  window.Raise(EVENT_OBJECT_LOCATIONCHANGE);
+  EXPECT_TRUE(WaitForMove(window, OnTheEdge)) << "after an event for another window";
+}
+
+INSTANTIATE_TEST_SUITE_P(EventsAfterEveryMove, RepeatGuardPace,
+                         ::testing::Values(Pace{"RightAfterEachMove", 0us},
+                                           Pace{"Every30ms", 30ms}),
+                         CaseName{});
 
 }  // namespace
 }  // namespace brenvolt::e2e

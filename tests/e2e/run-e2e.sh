@@ -3,6 +3,7 @@
 #
 #   tests/e2e/run-e2e.sh BUILD-DIR [BRENVOLT-EXE...]   (for example build/mingw-x64)
 #
+# First the Windows layer's unit tests of BUILD-DIR and of each further program's build. Then
 # BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
 # against each further BRENVOLT-EXE named (such as the x86 build), and its two-monitor scenarios
 # against its own. Makes everything the scenarios need and ends it again: a fresh Wine prefix, a virtual display
@@ -81,6 +82,13 @@ echo "== Wine prefix $WINEPREFIX on display $DISPLAY (one monitor)"
 wineboot -i >"$work/wineboot.log" 2>&1
 # Lets the prefix finish setting itself up before the first scenario starts a program.
 wineserver -w
+echo "== the Windows layer's unit tests"
+run_phase win32-unit || status=1
+for program in "${other_programs[@]}"; do
+  # A program of another mingw build has that build's unit tests two folders up.
+  unit_tests="$(dirname "$program")/../../tests/win32/win32_unit_tests.exe"
+  [[ ! -f $unit_tests ]] || wine "$unit_tests" --gtest_brief=1 || status=1
+done
 run_phase e2e || status=1
 for program in "${other_programs[@]}"; do
   echo "== the one-monitor scenarios against $program"

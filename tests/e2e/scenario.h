@@ -39,14 +39,13 @@ class BrenvoltTest : public DesktopTest {
   Brenvolt& brenvolt() { return *brenvolt_; }
 
   // Waits until brenvolt has moved the window there and is done with that move: the window's
-  // program has answered it and brenvolt's pass has returned. Only then does the next event
-  // reach a pass of its own rather than one nested inside the move, before the pass has
-  // recorded the window it moved.
+  // program has taken it and brenvolt has handled the events raised before, so the next event
+  // meets a guard that has recorded the move.
   ::testing::AssertionResult WaitForMove(const TestWindow& window, const Rect& expected);
   // For a window that must stay where it is, after the events raised so far: checked once
   // brenvolt has handled them all and the window's program has taken every move that brenvolt
-  // made of it. A pass that moves a window handles messages sent to brenvolt while it waits for
-  // the move, so brenvolt's answer alone may come before the window has moved.
+  // made of it. A move is posted to the window's thread, so brenvolt's answer alone may come
+  // before the window has moved.
   ::testing::AssertionResult StaysAt(const TestWindow& window, const Rect& expected);
   void RaiseAll(const TestWindow& window);
   // Opens an ordinary window under the bar and checks that brenvolt moves it onto the bar's

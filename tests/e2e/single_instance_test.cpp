@@ -1,4 +1,8 @@
 // One copy at a time: later copies end at once or ask the running one, in the quit box, to quit.
+#include <optional>
+#include <ostream>
+#include <vector>
+
 #include "scenario.h"
 
 namespace brenvolt::e2e {
@@ -15,10 +19,12 @@ TEST_F(SingleInstance, ALaterCopyWithArgumentsEndsAtOnceAndShowsNothing) {
 }
 
 // While the box is open brenvolt moves nothing and ignores further requests; No puts it back
-// to work.
+// to work. The box comes to the front over another program's window; Wine lets any process take
+// the foreground, so only Windows can show a box left behind.
 TEST_F(SingleInstance, ALaterCopyWithoutArgumentsAsksAndWaitsForTheAnswer) {
   WindowSetup setup;
   const TestWindow window = TestWindow::Open(setup);
+  ASSERT_TRUE(window.BringToFront());
   Process asking = Brenvolt::StartCopy();
   const HWND box = QuitBox::WaitForIt();
   ASSERT_NE(box, nullptr) << "no quit box";
@@ -69,6 +75,69 @@ TEST_F(SingleInstance, YesEndsBothCopiesWithExitCodeZero) {
   EXPECT_EQ(brenvolt().process().WaitForExit(), 0u);
   EXPECT_EQ(asking.WaitForExit(), 0u);
 }
+
+// How long a later copy waits for a sign of life from the running one before it gives up.
+constexpr auto AnswerLimit = 3s;
+
+// A running copy that takes no messages (all its threads stopped) must not hang the later copy.
+TEST_F(SingleInstance, ALaterCopyEndsWhenTheRunningOneDoesNotAnswer) {
+  std::optional<Process> asking;
+  {
+    const SuspendedThreads stopped(brenvolt().process().Id());
+    asking.emplace(Brenvolt::StartCopy());
+    EXPECT_EQ(asking->WaitForExit(AnswerLimit + Deadline), 0u)
+        << "the later copy hangs on a running copy that does not answer";
+  }
+  // Running again, brenvolt takes what was sent to it meanwhile, nested inside a box if one opens.
+  ASSERT_TRUE(brenvolt().Settle());
+  if (const HWND box = QuitBox::Find()) {
+    ADD_FAILURE() << "a request from a later copy opened the box after the copy had given up";
+    QuitBox::Answer(box, IDNO);
+    EXPECT_EQ(asking->WaitForExit(), 0u);
+  }
+  EXPECT_TRUE(brenvolt().process().IsRunning());
+  EXPECT_TRUE(StillMovesWindows());
+}
+
+// Tools that close windows by their title may close any of brenvolt's windows: the program then
+// ends as it does when its resident window is closed, or it runs on and a later copy's box
+// still ends it. Every top-level window of the process is closed, hidden ones too.
+struct ClosedWindows {
+  const char* name;
+  bool resident;  // the resident window too, after the others
+};
+
+void PrintTo(const ClosedWindows& windows, std::ostream* out) {
+  *out << windows.name;
+}
+
+class ClosingWindows : public BrenvoltTest, public ::testing::WithParamInterface<ClosedWindows> {};
+
+TEST_P(ClosingWindows, LeaveTheWayToQuit) {
+  const HWND resident = brenvolt().ResidentWindow();
+  std::vector<HWND> closed;
+  for (const HWND window : brenvolt().process().Windows()) {
+    if (window != resident) closed.push_back(window);
+  }
+  if (GetParam().resident) closed.push_back(resident);
+  for (const HWND window : closed) ::PostMessageW(window, WM_CLOSE, 0, 0);
+  if (const auto code = brenvolt().process().WaitForExit()) {
+    EXPECT_EQ(*code, 0u);
+    return;
+  }
+
+  Process asking = Brenvolt::StartCopy();
+  const HWND box = QuitBox::WaitForIt();
+  ASSERT_NE(box, nullptr) << "no quit box: brenvolt runs on and can no longer be ended";
+  QuitBox::Answer(box, IDYES);
+  EXPECT_EQ(brenvolt().process().WaitForExit(), 0u);
+  EXPECT_EQ(asking.WaitForExit(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BrenvoltWindows, ClosingWindows,
+                         ::testing::Values(ClosedWindows{"AllButTheResidentWindow", false},
+                                           ClosedWindows{"EveryWindow", true}),
+                         CaseName{});
 
 using SingleInstanceRace = DesktopTest;
 

@@ -7,18 +7,21 @@
 //                            [--background] [--echo] [--report]
 //
 // --report prints the window's rectangle on standard output when it opens and after each move.
+// The driver's commands are in window_commands.h.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "win32/handles.h"
+#include "window_commands.h"
 #include "window_state.h"
 
 namespace brenvolt::e2e {
@@ -86,6 +89,54 @@ std::optional<Options> ParseOptions() {
 
 bool echoing = false;
 bool reporting = false;
+// Counted here, in the window's own thread, so that the driver learns how often another
+// process moved it, however fast the moves came.
+LONG lastTop = 0;
+std::map<LONG, LRESULT> movesToTop;
+RECT home{};  // where the window opened
+
+void TakeMessages() {
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+}
+
+// The rounds that a fight has still to go, and whether the window also goes back right after
+// each move away, inside the mover's request.
+struct FightState {
+  WPARAM roundsLeft = 0;
+  bool rightAfterMoves = false;
+  int depth = 0;  // rounds nested inside moves; bounded, the stack is not
+};
+FightState fight;
+constexpr int MaxFightDepth = 32;
+
+void FightRound(HWND window) {
+  --fight.roundsLeft;
+  ::SetWindowPos(window, nullptr, home.left, home.top, home.right - home.left,
+                 home.bottom - home.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+}
+
+void Fight(HWND window, WPARAM rounds, LPARAM gapMicroseconds) {
+  LARGE_INTEGER frequency;
+  ::QueryPerformanceFrequency(&frequency);
+  const LONGLONG gap = frequency.QuadPart * gapMicroseconds / 1'000'000;
+  fight.roundsLeft = rounds;
+  fight.rightAfterMoves = gapMicroseconds == 0;
+  while (fight.roundsLeft > 0) {
+    FightRound(window);
+    LARGE_INTEGER start, now;
+    ::QueryPerformanceCounter(&start);
+    do {
+      TakeMessages();
+      ::QueryPerformanceCounter(&now);
+    } while (now.QuadPart - start.QuadPart < gap);
+  }
+  fight.rightAfterMoves = false;
+}
 
 void Report(HWND window) {
   RECT rect;
@@ -100,6 +151,19 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
       const bool placed =
           (position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+      if (position->y != lastTop && (position->flags & SWP_NOMOVE) == 0) {
+        lastTop = position->y;
+        ++movesToTop[lastTop];
+        if (fight.rightAfterMoves && fight.roundsLeft > 0 && lastTop != home.top &&
+            fight.depth < MaxFightDepth) {
+          ++fight.depth;
+          FightRound(window);
+          // A moment's work before the move is answered, as a window's layout and painting
+          // take: the event just raised reaches the mover while it still waits on the move.
+          ::Sleep(5);
+          --fight.depth;
+        }
+      }
       if (reporting && placed) Report(window);
       if (echoing && placed) {
         ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
@@ -122,6 +186,15 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       ::DrawTextW(context, title, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       return 1;
     }
+    case HangMessage:
+      ::ReplyMessage(0);
+      ::Sleep(static_cast<DWORD>(wParam));
+      return 0;
+    case FightMessage:
+      Fight(window, wParam, lParam);
+      return 0;
+    case MovesToTopMessage:
+      return movesToTop[static_cast<LONG>(wParam)];
     case WM_CLOSE:
       // The window is destroyed by its owner as the program ends.
       ::PostQuitMessage(0);
@@ -151,6 +224,8 @@ int Run(HINSTANCE instance) {
 
   const WindowClass windowClass(instance, options->className.c_str(), WindowProc);
   const RECT& rect = options->rect;
+  lastTop = rect.top;
+  home = rect;
   const UniqueWindow window(
       ::CreateWindowExW(options->exStyle, options->className.c_str(), options->title.c_str(),
                         options->style & ~WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,

@@ -34,7 +34,6 @@ class Payload {
 };
 
 TEST(ConfigRequest, PayloadAsSentIsAccepted) {
-  EXPECT_EQ(sizeof(ConfigRequestPayload), 18u);
   const Payload payload(ConfigRequestPayload, sizeof(ConfigRequestPayload));
   EXPECT_EQ(TextFromCopyData(payload.Data(), payload.Size()), u"/Config");
   EXPECT_TRUE(IsConfigRequest(payload.Data(), payload.Size()));

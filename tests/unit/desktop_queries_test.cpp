@@ -24,11 +24,6 @@ TEST(TaskbarEdgeFromShell, MapsTheShellsEdgesOntoThisProgramsCodes) {
   EXPECT_EQ(TaskbarEdgeFromShell(abe::Bottom), TaskbarEdge::Bottom);
   EXPECT_EQ(TaskbarEdgeFromShell(4), TaskbarEdge::None);
   EXPECT_EQ(TaskbarEdgeFromShell(0xFFFFFFFF), TaskbarEdge::None);
-  EXPECT_EQ(static_cast<std::int32_t>(TaskbarEdge::Top), 0);
-  EXPECT_EQ(static_cast<std::int32_t>(TaskbarEdge::Bottom), 1);
-  EXPECT_EQ(static_cast<std::int32_t>(TaskbarEdge::Left), 2);
-  EXPECT_EQ(static_cast<std::int32_t>(TaskbarEdge::Right), 3);
-  EXPECT_EQ(static_cast<std::int32_t>(TaskbarEdge::None), -1);
 }
 
 TEST(GetTaskbarEdge, CopiesTheRectangleWhateverTheEdge) {

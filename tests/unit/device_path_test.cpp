@@ -24,14 +24,16 @@ class DosDevices {
   DosDevices(std::initializer_list<std::pair<const std::u16string, std::u16string>> names)
       : names_(names) {}
 
-  std::u16string Rewrite(std::u16string path, std::uint32_t mask) {
-    return RewriteDevicePath(std::move(path), mask,
-                             [this](std::u16string_view drive) -> std::optional<std::u16string> {
-                               asked_.emplace_back(drive);
-                               const auto name = names_.find(std::u16string(drive));
-                               if (name == names_.end()) return std::nullopt;
-                               return name->second;
-                             });
+  std::u16string Rewrite(std::u16string_view path, std::uint32_t mask) {
+    const NameText rewritten = RewriteDevicePath(
+        NameText(path), mask, [this](std::u16string_view drive, NameText& device) {
+          asked_.emplace_back(drive);
+          const auto name = names_.find(std::u16string(drive));
+          if (name == names_.end()) return false;
+          device = NameText(name->second);
+          return true;
+        });
+    return std::u16string(rewritten.view());
   }
   const std::vector<std::u16string>& Asked() const { return asked_; }
 
@@ -62,6 +64,27 @@ TEST(RewriteDevicePath, TriesTheDrivesFromAToZAndStopsAtTheFirstMatch) {
   const std::uint32_t mask = DriveBit(u'A') | DriveBit(u'D') | DriveBit(u'F') | DriveBit(u'Z');
   EXPECT_EQ(devices.Rewrite(u"\\Device\\HarddiskVolume2\\app.exe", mask), u"D:\\app.exe");
   EXPECT_EQ(devices.Asked(), (std::vector<std::u16string>{u"A:", u"D:"}));
+}
+
+// Z: is the loop's last letter, and the one that mapped and substituted drives often take.
+TEST(RewriteDevicePath, ZIsTriedAndCanMatch) {
+  DosDevices devices(
+      {{u"C:", u"\\Device\\HarddiskVolume1"}, {u"Z:", u"\\Device\\HarddiskVolume2"}});
+  const std::uint32_t mask = DriveBit(u'C') | DriveBit(u'Z');
+  EXPECT_EQ(devices.Rewrite(u"\\Device\\HarddiskVolume2\\tmp\\app.exe", mask), u"Z:\\tmp\\app.exe");
+  EXPECT_EQ(devices.Asked(), (std::vector<std::u16string>{u"C:", u"Z:"}));
+}
+
+// A drive form longer than the device form it replaces cannot be cut: the cut would lose the
+// extension that the exclusion rules read.
+TEST(RewriteDevicePath, KeepsTheDeviceFormWhenTheDriveFormWouldNotFit) {
+  DosDevices devices({{u"C:", u"X"}});
+  std::u16string path = u"X\\";
+  path.append(NameText::capacity - path.size() - 4, u'a');
+  path += u".scr";
+  ASSERT_EQ(path.size(), NameText::capacity);
+  EXPECT_EQ(devices.Rewrite(path, DriveBit(u'C')), path);
+  EXPECT_EQ(devices.Rewrite(u"X\\a.scr", DriveBit(u'C')), u"C:\\a.scr");
 }
 
 TEST(RewriteDevicePath, DriveWithoutADeviceNameIsPassedOver) {

@@ -107,6 +107,8 @@ TEST_P(ImagePathParts, SplitAtTheLastDelimiterAndUpperCased) {
 const ImagePathCase ImagePathCases[] = {
     {"FullPath", u"C:\\Windows\\explorer.exe", u"EXPLORER.EXE", u".EXE"},
     {"FileNameAlone", u"explorer.exe", u"EXPLORER.EXE", u".EXE"},
+    {"DelimiterAtTheStart", u"\\explorer.exe", u"EXPLORER.EXE", u".EXE"},
+    {"FullStopAtTheStart", u".scr", u".SCR", u".SCR"},
     {"AfterDriveColon", u"C:tool.Scr", u"TOOL.SCR", u".SCR"},
     {"FullStopInFolder", u"C:\\old.scr\\tool", u"TOOL", u""},
     {"FullStopBeforeStream", u"C:\\a.scr:stream", u"STREAM", u""},

@@ -56,7 +56,7 @@ struct PlacementFixture : ::testing::Test {
   PlacementEngine& Engine() {
     if (!engine) {
       screen.emplace(desktop);
-      engine.emplace(desktop, *screen, eventWindow, taskbarWindow);
+      engine.emplace(desktop, *screen, desktop, eventWindow, taskbarWindow);
     }
     return *engine;
   }
@@ -66,6 +66,15 @@ struct PlacementFixture : ::testing::Test {
     PlacementEngine& placement = Engine();
     desktop.ClearRequests();
     placement.Proc_Main();
+  }
+
+  // Brings the guard to (AppWindow, count) the only way the program can: a pass that moves the
+  // window, then count more passes for it.
+  void GuardAt(std::int32_t count) {
+    eventWindow = AppWindow;
+    for (std::int32_t i = 0; i <= count; ++i) Pass();
+    ASSERT_EQ(Engine().Guard().MProcHandle, AppWindow);
+    ASSERT_EQ(Engine().Guard().MProcC, count);
   }
 
   SimWindow& App() { return desktop.Window(AppWindow); }

@@ -38,8 +38,8 @@ TEST_F(PlacementPass, AsksInOrderAndMovesTheWindowOntoTheTaskbar) {
   };
   EXPECT_EQ(desktop.RequestTexts(), expected);
   EXPECT_EQ(App().rect, (TRect{100, 40, 900, 640}));
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().MProcC, 0);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcC, 0);
   EXPECT_EQ(desktop.CloseCount(), 0);
 }
 
@@ -89,8 +89,8 @@ const EndCase EndCases[] = {
      "Close", 3},
     {"RepeatGuard",
      [](PlacementFixture& f) {
-       f.Engine().MProcHandle = AppWindow;
-       f.Engine().MProcC = 2;
+       f.GuardAt(2);
+       f.App().rect = TRect{100, 20, 900, 620};
      },
      "GetTaskbarPos", 2},
     {"EventForABackgroundWindow", [](PlacementFixture& f) { f.eventWindow = OtherWindow; },
@@ -185,23 +185,21 @@ const EndCase EndCases[] = {
 INSTANTIATE_TEST_SUITE_P(EveryStep, PassEnds, ::testing::ValuesIn(EndCases), CaseName());
 
 TEST_F(PlacementPass, NoTaskbarLeavesTheGuardAndTheProgramAlone) {
-  Engine().MProcHandle = AppWindow;
-  Engine().MProcC = 1;
+  GuardAt(1);
   desktop.taskbar = TaskbarPosition{};
   Pass();
   EXPECT_EQ(desktop.CloseCount(), 0);
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().MProcC, 1);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcC, 1);
 }
 
 TEST_F(PlacementPass, TaskbarAwayFromTheTopClosesOnceAndLeavesTheGuard) {
-  Engine().MProcHandle = AppWindow;
-  Engine().MProcC = 1;
+  GuardAt(1);
   desktop.taskbar.uEdge = abe::Bottom;
   Pass();
   EXPECT_EQ(desktop.CloseCount(), 1);
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().MProcC, 1);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcC, 1);
   // Until the program has ended, every further event asks again.
   Pass();
   EXPECT_EQ(desktop.CloseCount(), 2);

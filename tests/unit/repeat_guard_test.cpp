@@ -27,12 +27,12 @@ class RepeatGuard : public PlacementFixture {
 
 TEST_F(RepeatGuard, AfterAMoveTwoMorePassesAreEvaluatedAndTheThirdEndsAtTheGuard) {
   EXPECT_TRUE(PassMoves(AppWindow));
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().MProcC, 0);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcC, 0);
   EXPECT_TRUE(PassMoves(AppWindow));
-  EXPECT_EQ(Engine().MProcC, 1);
+  EXPECT_EQ(Engine().Guard().MProcC, 1);
   EXPECT_TRUE(PassMoves(AppWindow));
-  EXPECT_EQ(Engine().MProcC, 2);
+  EXPECT_EQ(Engine().Guard().MProcC, 2);
   EXPECT_FALSE(PassMoves(AppWindow));
   EXPECT_TRUE(EndedAtGuard()) << desktop.RecordText();
   EXPECT_FALSE(PassMoves(AppWindow));
@@ -43,7 +43,7 @@ TEST_F(RepeatGuard, AfterAMoveTwoMorePassesAreEvaluatedAndTheThirdEndsAtTheGuard
 TEST_F(RepeatGuard, RefusedMoveIsRecordedAsAMove) {
   EXPECT_TRUE(PassMoves(AppWindow));
   EXPECT_EQ(App().rect, (TRect{100, 20, 900, 620}));
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
 }
 
 TEST_F(RepeatGuard, PassForWindowZeroLetsTwoMorePassesBeEvaluated) {
@@ -52,8 +52,8 @@ TEST_F(RepeatGuard, PassForWindowZeroLetsTwoMorePassesBeEvaluated) {
 
   EXPECT_FALSE(PassMoves(0));
   EXPECT_EQ(desktop.LastRequest(), "GetForegroundWindow");
-  EXPECT_EQ(Engine().MProcC, 0);
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcC, 0);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
 
   EXPECT_TRUE(PassMoves(AppWindow));
   EXPECT_TRUE(PassMoves(AppWindow));
@@ -64,8 +64,8 @@ TEST_F(RepeatGuard, PassForWindowZeroLetsTwoMorePassesBeEvaluated) {
 TEST_F(RepeatGuard, PassForABackgroundWindowResetsTheCountButNotTheWindow) {
   for (int i = 0; i < 3; ++i) PassMoves(AppWindow);
   EXPECT_FALSE(PassMoves(OtherWindow));
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().MProcC, 0);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcC, 0);
   EXPECT_TRUE(PassMoves(AppWindow));
   EXPECT_TRUE(PassMoves(AppWindow));
   EXPECT_FALSE(PassMoves(AppWindow));
@@ -74,7 +74,7 @@ TEST_F(RepeatGuard, PassForABackgroundWindowResetsTheCountButNotTheWindow) {
 TEST_F(RepeatGuard, PassesThatEndAtTheTaskbarDoNotCount) {
   PassMoves(AppWindow);
   PassMoves(AppWindow);
-  ASSERT_EQ(Engine().MProcC, 1);
+  ASSERT_EQ(Engine().Guard().MProcC, 1);
 
   desktop.taskbar.answered = false;
   PassMoves(AppWindow);
@@ -82,46 +82,48 @@ TEST_F(RepeatGuard, PassesThatEndAtTheTaskbarDoNotCount) {
   desktop.taskbar.uEdge = abe::Right;
   PassMoves(AppWindow);
   PassMoves(OtherWindow);
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().MProcC, 1);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcC, 1);
 
   desktop.taskbar.uEdge = abe::Top;
   EXPECT_TRUE(PassMoves(AppWindow));
-  EXPECT_EQ(Engine().MProcC, 2);
+  EXPECT_EQ(Engine().Guard().MProcC, 2);
 }
 
 TEST_F(RepeatGuard, OnlyAMoveChangesTheRecordedWindow) {
   App().visible = false;
   PassMoves(AppWindow);
-  EXPECT_EQ(Engine().MProcHandle, 0u);
+  EXPECT_EQ(Engine().Guard().MProcHandle, 0u);
   App().visible = true;
   PassMoves(AppWindow);
-  EXPECT_EQ(Engine().MProcHandle, AppWindow);
+  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
 }
 
 TEST_F(RepeatGuard, CountStaysAtThreeOverALongRun) {
   for (int i = 0; i < 1000; ++i) {
     PassMoves(AppWindow);
-    ASSERT_LE(Engine().MProcC, 3) << "after pass " << i + 1;
+    ASSERT_LE(Engine().Guard().MProcC, 3) << "after pass " << i + 1;
   }
-  EXPECT_EQ(Engine().MProcC, 3);
+  EXPECT_EQ(Engine().Guard().MProcC, 3);
   EXPECT_EQ(desktop.Moves().size(), 3u);
 }
 
 TEST_F(RepeatGuard, WindowZeroCountsUpWhileNothingWasMoved) {
   // Before the first move the recorded window is 0, so events without a window count for it.
   EXPECT_FALSE(PassMoves(0));
-  EXPECT_EQ(Engine().MProcC, 1);
+  EXPECT_EQ(Engine().Guard().MProcC, 1);
   EXPECT_FALSE(PassMoves(0));
-  EXPECT_EQ(Engine().MProcC, 2);
+  EXPECT_EQ(Engine().Guard().MProcC, 2);
   EXPECT_FALSE(PassMoves(0));
   EXPECT_TRUE(EndedAtGuard()) << desktop.RecordText();
   for (int i = 0; i < 100; ++i) PassMoves(0);
-  EXPECT_EQ(Engine().MProcC, 3);
+  EXPECT_EQ(Engine().Guard().MProcC, 3);
 }
 
-// A location-change event of the move itself can arrive while MoveWindow is running; its pass
-// overwrites the event window, and the outer pass records what it finds there afterwards.
+// On a desktop whose move waits for the window and dispatches events meanwhile (a synchronous
+// MoveWindow), a pass can run inside the move; it overwrites the event window, and the outer pass
+// records what it finds there afterwards. The program's own move is asynchronous, so there this
+// is the recording rule alone.
 struct NestedCase {
   const char* name;
   Hwnd nestedEventWindow;
@@ -143,8 +145,8 @@ TEST_P(NestedPass, DuringTheMoveDecidesTheRecordedWindow) {
   Pass();
   EXPECT_EQ(desktop.Count("GetTaskbarPos"), 4u) << desktop.RecordText();
   ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
-  EXPECT_EQ(Engine().MProcHandle, nested);
-  EXPECT_EQ(Engine().MProcC, GetParam().countAfter);
+  EXPECT_EQ(Engine().Guard().MProcHandle, nested);
+  EXPECT_EQ(Engine().Guard().MProcC, GetParam().countAfter);
 }
 
 // The nested pass is the first to reach the guard, where the recorded window is still 0.

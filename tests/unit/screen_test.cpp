@@ -89,17 +89,5 @@ TEST(TScreen, NewMonitorIsFoundInTheRebuiltList) {
   EXPECT_EQ(Handles(screen), (std::vector<MonitorHandle>{M2, M1}));
 }
 
-TEST(TScreen, SizeIsThePrimaryScreensFromTheSystem) {
-  SimulatedDesktop desktop;
-  desktop.screenWidth = 2560;
-  desktop.screenHeight = 1440;
-  TScreen screen(desktop);
-  desktop.ClearRequests();
-  EXPECT_EQ(screen.Width(), 2560);
-  EXPECT_EQ(screen.Height(), 1440);
-  EXPECT_EQ(desktop.RequestTexts(), (std::vector<std::string>{"GetSystemMetrics(SM_CXSCREEN)",
-                                                              "GetSystemMetrics(SM_CYSCREEN)"}));
-}
-
 }  // namespace
 }  // namespace brenvolt

@@ -9,9 +9,9 @@ namespace brenvolt {
 namespace {
 
 // A text read into a buffer offered 260 units: cut to 259 and a NUL, then taken up to the NUL.
-std::u16string AsReadIntoBuffer(const std::u16string& text) {
+NameText AsReadIntoBuffer(const std::u16string& text) {
   const std::u16string cut = text.substr(0, 259);
-  return cut.substr(0, cut.find(u'\0'));
+  return NameText(std::u16string_view(cut).substr(0, cut.find(u'\0')));
 }
 
 std::string HexText(std::uintptr_t value) {
@@ -158,22 +158,22 @@ std::int32_t SimulatedDesktop::GetWindowTextLengthW(Hwnd window) {
   return found == nullptr ? 0 : static_cast<std::int32_t>(found->title.size());
 }
 
-std::u16string SimulatedDesktop::GetProcessImagePath(Hwnd window) {
+NameText SimulatedDesktop::GetProcessImagePath(Hwnd window) {
   Record("GetProcessImagePath", window);
   const SimWindow* found = Find(window);
-  return found == nullptr ? std::u16string() : found->imagePath;
+  return found == nullptr ? NameText() : NameText(found->imagePath);
 }
 
-std::u16string SimulatedDesktop::GetWindowTextW(Hwnd window) {
+NameText SimulatedDesktop::GetWindowTextW(Hwnd window) {
   Record("GetWindowTextW", window);
   const SimWindow* found = Find(window);
-  return found == nullptr ? std::u16string() : AsReadIntoBuffer(found->title);
+  return found == nullptr ? NameText() : AsReadIntoBuffer(found->title);
 }
 
-std::u16string SimulatedDesktop::GetClassNameW(Hwnd window) {
+NameText SimulatedDesktop::GetClassNameW(Hwnd window) {
   Record("GetClassNameW", window);
   const SimWindow* found = Find(window);
-  return found == nullptr ? std::u16string() : AsReadIntoBuffer(found->className);
+  return found == nullptr ? NameText() : AsReadIntoBuffer(found->className);
 }
 
 bool SimulatedDesktop::GetWindowRect(Hwnd window, TRect& rect) {
@@ -198,9 +198,11 @@ MonitorHandle SimulatedDesktop::MonitorFromWindow(Hwnd window, MonitorDefault fa
   return fallback == MonitorDefault::Nearest ? found->nearestMonitor : 0;
 }
 
-std::vector<MonitorHandle> SimulatedDesktop::EnumDisplayMonitors() {
+std::size_t SimulatedDesktop::EnumDisplayMonitors(std::span<MonitorHandle> handles) {
   Record("EnumDisplayMonitors", std::nullopt);
-  return monitors;
+  const std::size_t stored = std::min(handles.size(), monitors.size());
+  std::copy_n(monitors.begin(), stored, handles.begin());
+  return stored;
 }
 
 std::int32_t SimulatedDesktop::GetSystemMetrics(SystemMetric metric) {

@@ -10,11 +10,13 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/desktop.h"
+#include "core/placement_engine.h"
 
 namespace brenvolt {
 
@@ -64,7 +66,8 @@ struct MoveCall {
 };
 void PrintTo(const MoveCall& move, std::ostream* out);
 
-class SimulatedDesktop final : public Desktop {
+// It also stands in for the resident window, so a close request lands in the same record.
+class SimulatedDesktop final : public Desktop, public ResidentWindow {
  public:
   // The desktop's state; tests set it directly.
   TaskbarPosition taskbar;
@@ -105,13 +108,13 @@ class SimulatedDesktop final : public Desktop {
   bool IsZoomed(Hwnd window) override;
   bool IsIconic(Hwnd window) override;
   std::int32_t GetWindowTextLengthW(Hwnd window) override;
-  std::u16string GetProcessImagePath(Hwnd window) override;
-  std::u16string GetWindowTextW(Hwnd window) override;
-  std::u16string GetClassNameW(Hwnd window) override;
+  NameText GetProcessImagePath(Hwnd window) override;
+  NameText GetWindowTextW(Hwnd window) override;
+  NameText GetClassNameW(Hwnd window) override;
   bool GetWindowRect(Hwnd window, TRect& rect) override;
   std::uint32_t GetWindowStyle(Hwnd window) override;
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
-  std::vector<MonitorHandle> EnumDisplayMonitors() override;
+  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> handles) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
   void MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height, bool repaint) override;
