@@ -83,9 +83,6 @@ class Figure:
     def __init__(self, values):
         self.values = [v for v in values if v is not None]
 
-    def __bool__(self):
-        return bool(self.values)
-
     @property
     def median(self):
         return statistics.median(self.values)
@@ -176,11 +173,12 @@ def memory_table(raw):
         points = sorted(raw.memory.get(subject, {}).items())
         if len(points) < 2:
             continue
-        (small, (rss_small, handles_small)), (large, (rss_large, handles_large)) = points[0], points[-1]
+        (_, (rss_small, handles_small)), (_, (rss_large, handles_large)) = points[0], points[-1]
         rows.append([name, f"{rss_small} KB, {handles_small}", f"{rss_large} KB, {handles_large}",
                      f"{rss_large - rss_small:+d} KB, {handles_large - handles_small:+d}"])
     passes = sorted(raw.memory.get("brenvolt", {}))
-    header = ["resident memory, handles"] + [f"after {p:,} passes" for p in passes[:1] + passes[-1:]]
+    header = ["resident memory, handles"]
+    header += [f"after {p:,} passes" for p in passes[:1] + passes[-1:]]
     return table(header + ["change"], rows)
 
 
@@ -246,6 +244,7 @@ set terminal pngcairo size 900,520 font 'DejaVu Sans,10'
 set output '{os.path.join(out, image)}'
 set title 'Event to move under Wine: share of moves done within a time'
 set logscale x
+set xrange [0.5:200]
 set xlabel 'ms from the event (for the poller: from the window going under the bar)'
 set ylabel 'share of moves'
 set yrange [0:1]
