@@ -1,0 +1,119 @@
+// The floor of a placement pass: on each event that brenvolt takes, exactly the requests of one
+// pass in the order the pass makes them, with nothing around them (no exclusion rules, no repeat
+// guard, no text types). The move is the asynchronous SetWindowPos, so that the system's part of
+// it is not waited for. The taskbar window is looked up once at the start, as brenvolt does.
+#include <windows.h>
+// After windows.h, which they need.
+#include <psapi.h>
+#include <shellapi.h>
+
+#include <cwchar>
+#include <string>
+
+#include "bench_program.h"
+
+namespace {
+
+constexpr int NameUnits = 261;
+constexpr DWORD NameOffered = 260;
+using ImageFileNameProc = DWORD(WINAPI*)(HANDLE process, LPWSTR name, DWORD size);
+
+HWND trayWindow = nullptr;
+ImageFileNameProc imageFileName = nullptr;
+
+// The taskbar's edge, or -1 when the shell gives no answer.
+int AskTaskbar(RECT& bar) {
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  if (::SHAppBarMessage(ABM_GETTASKBARPOS, &data) == 0) return -1;
+  bar = data.rc;
+  return static_cast<int>(data.uEdge);
+}
+
+// The second way, which a 32-bit process takes for a 64-bit one: the device form, then the
+// drives in order until one holds it.
+void ImagePathInDriveForm(HANDLE process, wchar_t (&name)[NameUnits]) {
+  if (imageFileName == nullptr || imageFileName(process, name, NameOffered) == 0) return;
+  const DWORD drives = ::GetLogicalDrives();
+  for (int letter = 0; letter < 26; ++letter) {
+    if ((drives & (1u << letter)) == 0) continue;
+    const wchar_t drive[3] = {static_cast<wchar_t>(L'A' + letter), L':', L'\0'};
+    wchar_t device[NameUnits] = {};
+    if (::QueryDosDeviceW(drive, device, NameOffered) == 0) continue;
+    const std::size_t length = std::wcslen(device);
+    if (std::wcsncmp(name, device, length) == 0 && name[length] == L'\\') return;
+  }
+}
+
+void ImagePath(HWND window) {
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(window, &processId);
+  const brenvolt::UniqueHandle process(
+      ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  if (!process) return;
+  wchar_t name[NameUnits] = {};
+  if (::GetModuleFileNameExW(process.get(), nullptr, name, NameOffered) == 0) {
+    ImagePathInDriveForm(process.get(), name);
+  }
+}
+
+void Pass(HWND eventWindow) {
+  RECT bar;
+  if (AskTaskbar(bar) < 0) return;
+  if (AskTaskbar(bar) != ABE_TOP) return;
+  const HWND window = ::GetForegroundWindow();
+  if (window != eventWindow || window == nullptr || window == trayWindow) return;
+  if (!::IsWindowVisible(window) || !::IsWindowEnabled(window) || ::IsZoomed(window) ||
+      ::IsIconic(window) || ::GetWindowTextLengthW(window) == 0) {
+    return;
+  }
+  ImagePath(window);
+  wchar_t text[NameUnits] = {};
+  if (::GetWindowTextW(window, text, NameOffered) == 0) return;
+  if (::GetClassNameW(window, text, NameOffered) == 0) return;
+  if (::MonitorFromWindow(window, MONITOR_DEFAULTTONULL) == nullptr) return;
+  if (::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) !=
+      ::MonitorFromWindow(trayWindow, MONITOR_DEFAULTTONEAREST)) {
+    return;
+  }
+  RECT rect;
+  if (!::GetWindowRect(window, &rect) || rect.top >= bar.bottom) return;
+  const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+  const LONG width = rect.right - rect.left;
+  const LONG height = rect.bottom - rect.top;
+  if (width >= ::GetSystemMetrics(SM_CXSCREEN) && height >= ::GetSystemMetrics(SM_CYSCREEN) &&
+      (style & WS_THICKFRAME) == 0) {
+    return;
+  }
+  ::GetWindowLongW(window, GWL_STYLE);
+  ::SetWindowPos(window, nullptr, rect.left, bar.bottom, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}
+
+void CALLBACK OnEvent(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG /*object*/,
+                      LONG /*child*/, DWORD /*thread*/, DWORD /*time*/) noexcept {
+  Pass(window);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
+                   int /*showCommand*/) {
+  using namespace brenvolt;
+  trayWindow = ::FindWindowW(L"Shell_TrayWnd", nullptr);
+  // Loaded once by its full path and kept, as the program may keep it.
+  wchar_t directory[MAX_PATH] = {};
+  const UINT length = ::GetSystemDirectoryW(directory, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return 4;
+  const std::wstring path = std::wstring(directory) + L"\\Psapi.dll";
+  const UniqueLibrary psapi(::LoadLibraryW(path.c_str()));
+  if (psapi) {
+    imageFileName = reinterpret_cast<ImageFileNameProc>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(psapi.get(), "GetProcessImageFileNameW")));
+  }
+  const WindowClass windowClass(instance, L"BenchFloor", ::DefWindowProcW);
+  const UniqueWindow window = bench::CreateSyncWindow(instance, L"BenchFloor");
+  const bench::AcceptedEventHooks hooks(OnEvent);
+  if (!window || !hooks.Installed()) return 3;
+  return bench::RunMessageLoop();
+}
