@@ -222,11 +222,17 @@ class Subject {
   DWORD Id() const { return id_; }
 
   // Returns once the program has handled every event raised before, and its threads rest.
-  void Settle() const {
+  // Returns once the program has handled every event raised before: its events come as sent
+  // messages, in order, so a message sent afterwards is handled after them.
+  void Sync() const {
     DWORD_PTR result = 0;
     if (::SendMessageTimeoutW(sync_, WM_NULL, 0, 0, SMTO_NORMAL, DrainMilliseconds, &result) == 0) {
       throw std::runtime_error(std::string(name_) + " did not drain its events");
     }
+  }
+  // Sync, and then until the program's CPU time stands still.
+  void Settle() const {
+    Sync();
     std::uint64_t last = linux_->CpuNanoseconds();
     for (int i = 0; i < 250; ++i) {
       ::Sleep(20);
@@ -314,11 +320,17 @@ class Run {
     std::fflush(stdout);
   }
 
+  // Accepted events go one at a time, each handled before the next is raised: in a burst, the
+  // events queued behind a pass run nested inside its taskbar queries, as deep as timing lets
+  // them, and the cost per event then varies from round to round.
   void Burst(int round, const Subject& subject, const char* kind, DWORD event, HWND window,
-             int count) const {
+             int count, bool paced) const {
     subject.Settle();
     const Cpu before = ReadCpu(subject);
-    for (int i = 0; i < count; ++i) e2e::RaiseEvent(event, window);
+    for (int i = 0; i < count; ++i) {
+      e2e::RaiseEvent(event, window);
+      if (paced) subject.Sync();
+    }
     subject.Settle();
     PrintCpu(round, subject, kind, count, before, ReadCpu(subject));
   }
@@ -326,9 +338,13 @@ class Run {
   // Every kind but the move, with the placed window in front.
   void Kinds(int round, const Subject& subject) const {
     Check(e2e::BringToFront(windows_.placed));
-    Burst(round, subject, "ignored", IgnoredEvent, windows_.background, options_.ignoredEvents);
-    Burst(round, subject, "background", AcceptedEvent, windows_.background, options_.events);
-    Burst(round, subject, "placed", AcceptedEvent, windows_.placed, options_.events);
+    // An ignored event never reaches the program, so there is nothing to wait for.
+    Burst(round, subject, "ignored", IgnoredEvent, windows_.background, options_.ignoredEvents,
+          /*paced=*/false);
+    Burst(round, subject, "background", AcceptedEvent, windows_.background, options_.events,
+          /*paced=*/true);
+    Burst(round, subject, "placed", AcceptedEvent, windows_.placed, options_.events,
+          /*paced=*/true);
   }
 
   // One move a cycle. Brenvolt does not move the window it moved last a third time in a row, so

@@ -307,9 +307,12 @@ windows of its own, in a 64-bit process: one that it puts 30 pixels under the ba
 background, and one already below the bar that nothing ever moves. It raises every event itself
 with `NotifyWinEvent`, as Wine raises none of the three that brenvolt takes.
 
-- **CPU per event**: a burst of events of one kind, then a wait until the program has handled
-  them all (a `WM_NULL` sent to its window returns after the events queued before it) and its
-  threads are at rest; CPU time is read from `/proc/<pid>/task/*/schedstat` of the program,
+- **CPU per event**: events of one kind, then a wait until the program has handled them all (a
+  `WM_NULL` sent to its window returns after the events queued before it) and its threads are at
+  rest. Accepted events are raised one at a time, each handled (the same `WM_NULL`) before the
+  next: in a burst, queued events run nested inside a pass's taskbar queries, as deep as timing
+  lets them, and the figure then varied fourfold between rounds. Ignored events come as a burst.
+  CPU time is read from `/proc/<pid>/task/*/schedstat` of the program,
   wineserver and the taskbar process, and divided by the events. wineserver's figure includes
   the driver's own `NotifyWinEvent`, the same for every column. A move is measured in cycles: the
   driver puts the window under the bar, raises an event about the background window (brenvolt
