@@ -83,7 +83,7 @@ int IndexIn(const std::vector<MonitorHandle>& list, MonitorHandle handle) {
 }
 
 // Stands between the pass and the simulated desktop: forwards every request and keeps, for the
-// pass that made it, what was answered. It keeps the spec's repeat guard and monitor list beside
+// pass that made it, what was answered. It keeps a repeat guard and monitor list of its own beside
 // the engine's, from the answers alone.
 class Observer final : public Desktop, public ResidentWindow {
  public:
@@ -209,7 +209,7 @@ class Observer final : public Desktop, public ResidentWindow {
     return answer;
   }
 
-  // The guard as specified: passes in a row for the recorded window count up, and the count
+  // The guard as the rule reads: passes in a row for the recorded window count up, and the count
   // ends the pass once it is above 2; a pass for any other window sets it back to 0.
   void ReachGuard(PassRecord& pass, Answer& answer) {
     pass.reachedGuard = true;
