@@ -11,6 +11,15 @@ using RepeatGuard = BrenvoltTest;
 constexpr Rect UnderTheBar{150, 10, 550, 310};
 constexpr Rect OnTheEdge{150, 40, 550, 340};
 
+// A window in the background, whose events reset the guard's count.
+TestWindow OpenOtherWindow() {
+  WindowSetup setup;
+  setup.title = L"Other window";
+  setup.rect = {700, 300, 1000, 500};
+  setup.background = true;
+  return TestWindow::Open(setup);
+}
+
 // After the move that records a window, the next two events for it are handled in full and the
 // third is not; an event for another window starts the count afresh.
 TEST_F(RepeatGuard, HandlesTwoMoreEventsForTheWindowMovedLast) {
@@ -33,11 +42,7 @@ TEST_F(RepeatGuard, HandlesTwoMoreEventsForTheWindowMovedLast) {
   EXPECT_TRUE(StaysAt(window, UnderTheBar)) << "the third event after the move";
 
   // Any other window's event, here one of a window in the background, resets the count.
-  WindowSetup otherSetup;
-  otherSetup.title = L"Other window";
-  otherSetup.rect = {700, 300, 1000, 500};
-  otherSetup.background = true;
-  const TestWindow other = TestWindow::Open(otherSetup);
+  const TestWindow other = OpenOtherWindow();
   other.Raise(EVENT_OBJECT_LOCATIONCHANGE);
   window.Raise(EVENT_OBJECT_LOCATIONCHANGE);
   EXPECT_TRUE(WaitForMove(window, OnTheEdge)) << "after an event for another window";
@@ -96,11 +101,7 @@ TEST_P(RepeatGuardPace, MovesAWindowThatKeepsGoingBackAtMostThreeTimesInARow) {
   EXPECT_GE(moves, 1) << "never moved";
   EXPECT_LE(moves, 3) << "moved " << moves << " times in a row";
 
-  WindowSetup otherSetup;
-  otherSetup.title = L"Other window";
-  otherSetup.rect = {700, 300, 1000, 500};
-  otherSetup.background = true;
-  const TestWindow other = TestWindow::Open(otherSetup);
+  const TestWindow other = OpenOtherWindow();
   other.Raise(EVENT_OBJECT_LOCATIONCHANGE);
   window.MoveTo(UnderTheBar);
   window.Raise(EVENT_OBJECT_LOCATIONCHANGE);
