@@ -1,5 +1,6 @@
 // A desktop of two monitors side by side: the primary at (0,0)-(1280,800) and a second one at
-// (1280,0)-(2304,768), as run-e2e.sh arranges it. Only the windows on the bar's monitor move.
+// (1280,0)-(2304,768), as run-e2e.sh arranges it. Only the windows on the bar's monitor move, and
+// a window is full screen by the size of its own monitor.
 #include "scenario.h"
 
 namespace brenvolt::e2e {
