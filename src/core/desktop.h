@@ -32,16 +32,21 @@ class Desktop {
   virtual bool GetWindowRect(Hwnd window, TRect& rect) = 0;
   // GetWindowLongW(GWL_STYLE): 0 on failure.
   virtual std::uint32_t GetWindowStyle(Hwnd window) = 0;
+  // Whether the window's parent is the desktop (GetAncestor with GA_PARENT); an owner, as a
+  // dialog has, does not count. False for a window that is gone.
+  virtual bool IsTopLevelWindow(Hwnd window) = 0;
 
   virtual MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) = 0;
-  // Fills monitors with the current monitors in the order in which EnumDisplayMonitors reports
-  // them and gives how many it stored; monitors beyond the span's size are left out.
-  virtual std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) = 0;
+  // Fills monitors with the current monitors and their rectangles in the order in which
+  // EnumDisplayMonitors reports them and gives how many it stored; monitors beyond the span's
+  // size are left out.
+  virtual std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) = 0;
   virtual std::int32_t GetSystemMetrics(SystemMetric metric) = 0;
 
-  // The one change made to other processes' windows; the result is not examined.
-  virtual void MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
-                          std::int32_t height, bool repaint) = 0;
+  // The one change made to other processes' windows: puts the window's top-left corner at (x, y)
+  // and leaves its size as it is when the move lands, which may be after a resize that came in
+  // meanwhile. The result is not examined.
+  virtual void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) = 0;
 
  protected:
   // Never deleted through this interface.

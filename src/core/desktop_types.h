@@ -41,11 +41,18 @@ struct TaskbarPosition {
   std::uint32_t uEdge = 0;  // ABE_LEFT 0, ABE_TOP 1, ABE_RIGHT 2, ABE_BOTTOM 3
 };
 
+// A display monitor as EnumDisplayMonitors reports it: its handle and its rectangle in
+// virtual-screen pixels.
+struct DisplayMonitor {
+  MonitorHandle handle = 0;
+  TRect rect;
+};
+
 // MonitorFromWindow's fallback when the window lies on no monitor.
 enum class MonitorDefault : std::uint32_t { Null = 0, Nearest = 2 };
 
 // The GetSystemMetrics indices the core asks for.
-enum class SystemMetric : std::int32_t { ScreenWidth = 0, ScreenHeight = 1, MonitorCount = 80 };
+enum class SystemMetric : std::int32_t { MonitorCount = 80 };
 
 namespace style {
 inline constexpr std::uint32_t ThickFrame = 0x00040000;  // WS_THICKFRAME

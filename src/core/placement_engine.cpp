@@ -15,8 +15,12 @@ constexpr std::int32_t GuardSaturated = GuardBound + 1;
 void PlacementEngine::Proc_Main() {
   TRect taskbar;
   if (GetTaskbarEdge(desktop_, taskbar) == TaskbarEdge::None) return;
-  // The second answer alone decides, and its rectangle alone gives the target.
-  if (GetTaskbarEdge(desktop_, taskbar) != TaskbarEdge::Top) {
+  // The second answer alone decides, and its rectangle alone gives the target. A shell that is
+  // restarting may answer the first query and not the second: that is no taskbar, as at first,
+  // and only a taskbar found at another edge ends the program.
+  const TaskbarEdge edge = GetTaskbarEdge(desktop_, taskbar);
+  if (edge == TaskbarEdge::None) return;
+  if (edge != TaskbarEdge::Top) {
     owner_.Close();
     return;
   }
@@ -38,6 +42,9 @@ void PlacementEngine::Proc_Main() {
       desktop_.GetWindowTextLengthW(window) == 0) {
     return;
   }
+  // A window given a parent without being made a child can still be in front; moving it would
+  // take screen coordinates for its parent's client coordinates.
+  if (!desktop_.IsTopLevelWindow(window)) return;
 
   const NameText imagePath = desktop_.GetProcessImagePath(window);
   const NameText title = desktop_.GetWindowTextW(window);
@@ -46,7 +53,10 @@ void PlacementEngine::Proc_Main() {
   if (className.empty()) return;
   if (IsExcludedWindow(title, className, imagePath)) return;
 
-  if (screen_.MonitorFromWindow(window, MonitorDefault::Null) == nullptr) return;
+  const TMonitor* windowMonitor = screen_.MonitorFromWindow(window, MonitorDefault::Null);
+  if (windowMonitor == nullptr) return;
+  // Copied: the next lookups may rebuild the list under the entry.
+  const TRect monitorRect = windowMonitor->BoundsRect;
   if (GetWindowMonitorIndex(screen_, window) != GetWindowMonitorIndex(screen_, taskbarWindow_)) {
     return;
   }
@@ -62,8 +72,8 @@ void PlacementEngine::Proc_Main() {
 
   const std::uint32_t windowStyle = desktop_.GetWindowStyle(window);
   if (windowStyle == 0) return;
-  // A window at least as large as the primary screen without a sizing border is full screen.
-  const bool fullScreen = width >= screen_.Width() && height >= screen_.Height() &&
+  // A window at least as large as its monitor without a sizing border is full screen.
+  const bool fullScreen = width >= monitorRect.Width() && height >= monitorRect.Height() &&
                           (windowStyle & style::ThickFrame) == 0;
   if (fullScreen) return;
   if (HasBareStyle(desktop_, window)) return;
@@ -74,7 +84,7 @@ void PlacementEngine::Proc_Main() {
     if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) return;
   }
 
-  desktop_.MoveWindow(window, left, targetTop, width, height, true);
+  desktop_.MoveWindowTo(window, left, targetTop);
   // Should a nested pass have run inside the move, the event window it left is the one recorded.
   guard_.MProcHandle = eventWindow_;
 }

@@ -18,20 +18,12 @@ std::int32_t TScreen::MonitorCount() {
   return static_cast<std::int32_t>(count_);
 }
 
-std::int32_t TScreen::Width() {
-  return desktop_.GetSystemMetrics(SystemMetric::ScreenWidth);
-}
-
-std::int32_t TScreen::Height() {
-  return desktop_.GetSystemMetrics(SystemMetric::ScreenHeight);
-}
-
 void TScreen::RebuildMonitors() {
-  MonitorHandle handles[MaxMonitors] = {};
-  const std::size_t reported = desktop_.EnumDisplayMonitors(handles);
-  count_ = reported < MaxMonitors ? reported : MaxMonitors;
+  DisplayMonitor reported[MaxMonitors] = {};
+  const std::size_t stored = desktop_.EnumDisplayMonitors(reported);
+  count_ = stored < MaxMonitors ? stored : MaxMonitors;
   for (std::size_t i = 0; i < count_; ++i) {
-    monitors_[i] = TMonitor{handles[i], static_cast<std::int32_t>(i)};
+    monitors_[i] = TMonitor{reported[i].handle, static_cast<std::int32_t>(i), reported[i].rect};
   }
 }
 

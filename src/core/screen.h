@@ -1,4 +1,4 @@
-// The screen object: the application's monitor list and the primary screen's size.
+// The screen object: the application's monitor list.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,7 @@ namespace brenvolt {
 struct TMonitor {
   MonitorHandle Handle = 0;
   std::int32_t MonitorNum = 0;  // index in the list, in enumeration order
+  TRect BoundsRect;             // as enumerated when the list was built
 };
 
 class TScreen {
@@ -30,10 +31,6 @@ class TScreen {
   // Entries in the list, or the system's monitor count while the list is empty.
   std::int32_t MonitorCount();
   std::span<const TMonitor> Monitors() const { return {monitors_, count_}; }
-
-  // The primary screen's size in pixels.
-  std::int32_t Width();
-  std::int32_t Height();
 
  private:
   void RebuildMonitors();

@@ -12,8 +12,6 @@ namespace brenvolt {
 
 static_assert(static_cast<DWORD>(MonitorDefault::Null) == MONITOR_DEFAULTTONULL);
 static_assert(static_cast<DWORD>(MonitorDefault::Nearest) == MONITOR_DEFAULTTONEAREST);
-static_assert(static_cast<int>(SystemMetric::ScreenWidth) == SM_CXSCREEN);
-static_assert(static_cast<int>(SystemMetric::ScreenHeight) == SM_CYSCREEN);
 static_assert(static_cast<int>(SystemMetric::MonitorCount) == SM_CMONITORS);
 static_assert(style::ThickFrame == WS_THICKFRAME);
 
@@ -29,15 +27,15 @@ NameText ReadName(NameReader reader, Hwnd window) {
 
 // The monitors as EnumDisplayMonitors reports them, as far as the caller's list holds them.
 struct MonitorCollector {
-  std::span<MonitorHandle> handles;
+  std::span<DisplayMonitor> monitors;
   std::size_t count = 0;
 };
 
-BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/,
-                             LPARAM collector) noexcept {
+// Enumerated without a device context, rect is the monitor's rectangle in virtual-screen pixels.
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT rect, LPARAM collector) noexcept {
   auto& into = *reinterpret_cast<MonitorCollector*>(collector);
-  if (into.count == into.handles.size()) return FALSE;
-  into.handles[into.count++] = FromMonitor(monitor);
+  if (into.count == into.monitors.size()) return FALSE;
+  into.monitors[into.count++] = DisplayMonitor{FromMonitor(monitor), FromRect(*rect)};
   return TRUE;
 }
 
@@ -101,11 +99,17 @@ std::uint32_t Win32Desktop::GetWindowStyle(Hwnd window) {
   return static_cast<std::uint32_t>(::GetWindowLongW(ToWindow(window), GWL_STYLE));
 }
 
+// GetParent would answer the owner of an owned window, which is top-level all the same.
+bool Win32Desktop::IsTopLevelWindow(Hwnd window) {
+  const HWND parent = ::GetAncestor(ToWindow(window), GA_PARENT);
+  return parent != nullptr && parent == ::GetDesktopWindow();
+}
+
 MonitorHandle Win32Desktop::MonitorFromWindow(Hwnd window, MonitorDefault fallback) {
   return FromMonitor(::MonitorFromWindow(ToWindow(window), static_cast<DWORD>(fallback)));
 }
 
-std::size_t Win32Desktop::EnumDisplayMonitors(std::span<MonitorHandle> monitors) {
+std::size_t Win32Desktop::EnumDisplayMonitors(std::span<DisplayMonitor> monitors) {
   MonitorCollector collector{monitors};
   ::EnumDisplayMonitors(/*hdc=*/nullptr, /*lprcClip=*/nullptr, CollectMonitor,
                         reinterpret_cast<LPARAM>(&collector));
@@ -116,14 +120,13 @@ std::int32_t Win32Desktop::GetSystemMetrics(SystemMetric metric) {
   return ::GetSystemMetrics(static_cast<int>(metric));
 }
 
-// MoveWindow's own change, posted to the window's thread instead of sent: a program that has
-// stopped taking messages never makes this one wait, and no event is dispatched into a nested
-// pass while the move is under way.
-void Win32Desktop::MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
-                              std::int32_t height, bool repaint) {
-  const UINT redraw = repaint ? 0 : SWP_NOREDRAW;
-  ::SetWindowPos(ToWindow(window), /*hWndInsertAfter=*/nullptr, x, y, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS | redraw);
+// Posted to the window's thread instead of sent: a program that has stopped taking messages
+// never makes this one wait, and no event is dispatched into a nested pass while the move is
+// under way. Being posted, it lands later than it is made, so it carries no size: a resize
+// queued before it keeps its size.
+void Win32Desktop::MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) {
+  ::SetWindowPos(ToWindow(window), /*hWndInsertAfter=*/nullptr, x, y, /*cx=*/0, /*cy=*/0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
 }  // namespace brenvolt

@@ -20,13 +20,13 @@ class Win32Desktop final : public Desktop {
   NameText GetClassNameW(Hwnd window) override;
   bool GetWindowRect(Hwnd window, TRect& rect) override;
   std::uint32_t GetWindowStyle(Hwnd window) override;
+  bool IsTopLevelWindow(Hwnd window) override;
 
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
-  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) override;
+  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
 
-  void MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
-                  std::int32_t height, bool repaint) override;
+  void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override;
 };
 
 }  // namespace brenvolt

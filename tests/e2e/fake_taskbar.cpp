@@ -6,7 +6,8 @@
 //
 // Usage: e2e_fake_taskbar.exe top|bottom|left|right L T R B
 //        e2e_fake_taskbar.exe none
-// A WM_COPYDATA with dwData TaskbarPlacementRequest and the same text (UTF-16) moves it later.
+// A WM_COPYDATA with dwData TaskbarPlacementRequest and the same text (UTF-16) moves it later;
+// TaskbarGapMessage leaves a run of queries unanswered.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -56,6 +57,22 @@ constexpr wchar_t TrayClassName[] = L"Shell_TrayWnd";
 
 TaskbarPlacement placement;
 HWND trayWindow = nullptr;
+// The gap that the driver asked for, and the position queries taken so far.
+WPARAM answersBeforeGap = 0;
+LPARAM unansweredLeft = 0;
+LRESULT positionQueries = 0;
+
+// Counts the query and tells whether it falls into the gap.
+bool InGap() {
+  ++positionQueries;
+  if (answersBeforeGap > 0) {
+    --answersBeforeGap;
+    return false;
+  }
+  if (unansweredLeft == 0) return false;
+  --unansweredLeft;
+  return true;
+}
 
 void ShowPlacement() {
   if (!placement.edge) {
@@ -71,7 +88,7 @@ void ShowPlacement() {
 void Answer(ULONG_PTR message, const AppBarCommand& command) {
   AppBarResponse response{};
   response.data = command.data;
-  if (message == ABM_GETTASKBARPOS && placement.edge) {
+  if (message == ABM_GETTASKBARPOS && !InGap() && placement.edge) {
     response.result = 1;
     response.data.edge = *placement.edge;
     response.data.rect = placement.rect;
@@ -112,6 +129,12 @@ LRESULT CALLBACK AppBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COPYDATA:
       OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
       return TRUE;
+    case TaskbarGapMessage:
+      answersBeforeGap = wParam;
+      unansweredLeft = lParam;
+      return positionQueries;
+    case TaskbarQueriesMessage:
+      return positionQueries;
     case WM_CLOSE:
       // The windows are destroyed by their owners as the program ends.
       ::PostQuitMessage(0);

@@ -332,6 +332,24 @@ void FakeTaskbar::Dock(const TaskbarPlacement& placement) {
   }
 }
 
+void FakeTaskbar::LeaveUnanswered(int answered, int unanswered) const {
+  DWORD_PTR queries = 0;
+  if (::SendMessageTimeoutW(appBar_, TaskbarGapMessage, static_cast<WPARAM>(answered),
+                            static_cast<LPARAM>(unanswered), SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &queries) == 0) {
+    FailCall("the stand-in taskbar did not take the gap");
+  }
+}
+
+int FakeTaskbar::Queries() const {
+  DWORD_PTR queries = 0;
+  if (::SendMessageTimeoutW(appBar_, TaskbarQueriesMessage, 0, 0, SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &queries) == 0) {
+    FailCall("the stand-in taskbar did not tell its queries");
+  }
+  return static_cast<int>(queries);
+}
+
 // TestWindow
 
 TestWindow TestWindow::Open(const WindowSetup& setup) {
@@ -352,6 +370,10 @@ TestWindow TestWindow::Open(const WindowSetup& setup) {
   }
   if (setup.background) arguments.push_back(L"--background");
   if (setup.echo) arguments.push_back(L"--echo");
+  if (setup.owner != nullptr) {
+    // Window handles have 32 significant bits, in 32- and 64-bit processes alike.
+    arguments.insert(arguments.end(), {L"--owner", Hex(HandleToULong(setup.owner))});
+  }
 
   TestWindow window(std::move(folder), Process::Start(program, arguments));
   window.process_.WaitForIdle();

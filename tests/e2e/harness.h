@@ -133,6 +133,11 @@ class FakeTaskbar {
   // Moves the bar; returns once the shell's own query gives the new answer.
   void Dock(const TaskbarPlacement& placement);
   HWND TrayWindow() const { return tray_; }
+  // The next `answered` position queries get the bar's answer and the `unanswered` after them
+  // none, as from a shell that is restarting; then it answers again.
+  void LeaveUnanswered(int answered, int unanswered) const;
+  // The position queries that the bar has taken since it started, from every process.
+  int Queries() const;
 
  private:
   explicit FakeTaskbar(Process process) : process_(std::move(process)) {}
@@ -158,6 +163,7 @@ struct WindowSetup {
   WindowState state = WindowState::Normal;
   bool background = false;  // does not take the foreground when it opens
   bool echo = false;        // raises the events of its own moves and activation
+  HWND owner = nullptr;     // opens as a window owned by this one, as a dialog is
   // Runs the window in a copy of the program with this file name, e.g. "Night.Scr".
   std::wstring imageName;
 };

@@ -17,6 +17,13 @@ namespace brenvolt::e2e {
 // appbar request from shell32, whose dwData is a small ABM_ value.
 inline constexpr ULONG_PTR TaskbarPlacementRequest = 0x42524E56;
 
+// Sent to the stand-in's "WineAppBar" window. wParam: position queries still to be answered;
+// lParam: queries after them that get no answer, as from a shell that is restarting; it answers
+// again after them. Answers, as TaskbarQueriesMessage does, the queries taken so far.
+inline constexpr UINT TaskbarGapMessage = WM_APP + 10;
+// Answers how many position queries the stand-in has taken since it started.
+inline constexpr UINT TaskbarQueriesMessage = WM_APP + 11;
+
 struct TaskbarPlacement {
   // ABE_TOP, ABE_BOTTOM, ABE_LEFT or ABE_RIGHT; nullopt for no taskbar at all.
   std::optional<UINT> edge;

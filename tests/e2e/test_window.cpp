@@ -4,9 +4,10 @@
 //
 // Usage: e2e_test_window.exe [--title T] [--class C] [--style HEX] [--exstyle HEX]
 //                            [--rect L T R B] [--state normal|maximized|minimized|hidden|disabled]
-//                            [--background] [--echo] [--report]
+//                            [--background] [--echo] [--report] [--owner HEX]
 //
 // --report prints the window's rectangle on standard output when it opens and after each move.
+// --owner opens the window owned by the window of that handle, as a dialog is.
 // The driver's commands are in window_commands.h.
 #include <windows.h>
 // After windows.h, which it needs.
@@ -37,6 +38,7 @@ struct Options {
   bool background = false;  // leaves the foreground window as it is
   bool echo = false;
   bool report = false;
+  HWND owner = nullptr;
 };
 
 struct LocalFreer {
@@ -80,6 +82,8 @@ std::optional<Options> ParseOptions() {
       options.echo = true;
     } else if (name == L"--report") {
       options.report = true;
+    } else if (name == L"--owner" && left >= 1) {
+      options.owner = static_cast<HWND>(ULongToHandle(ParseHex(argv[++i])));
     } else {
       return std::nullopt;
     }
@@ -229,7 +233,7 @@ int Run(HINSTANCE instance) {
   const UniqueWindow window(
       ::CreateWindowExW(options->exStyle, options->className.c_str(), options->title.c_str(),
                         options->style & ~WS_VISIBLE, rect.left, rect.top, rect.right - rect.left,
-                        rect.bottom - rect.top, nullptr, nullptr, instance, nullptr));
+                        rect.bottom - rect.top, options->owner, nullptr, instance, nullptr));
   if (window == nullptr) return 3;
 
   ::ShowWindow(window.get(), ShowCommand(*options));

@@ -31,6 +31,7 @@ enum class Ask {
   Zoomed,
   Iconic,
   TextLength,
+  TopLevel,
   ImagePath,
   Text,
   ClassName,
@@ -56,8 +57,8 @@ struct Answer {
   TRect rect;
   std::uint32_t style = 0;
   MonitorHandle monitor = 0;
-  int monitorIndex = -1;  // the entry of `monitor` in the monitor list when it was answered
-  std::vector<MonitorHandle> monitors;
+  // The monitor list when a monitor was answered, or as rebuilt by an enumeration.
+  std::vector<DisplayMonitor> monitors;
   MoveCall move;
   Hwnd eventWindow = 0;      // EventWindow as the pass reads it after the answer
   std::size_t listSize = 0;  // entries in the monitor list after the answer
@@ -77,8 +78,10 @@ bool AtTop(const TaskbarPosition& position) {
   return position.answered && position.uEdge == abe::Top;
 }
 
-int IndexIn(const std::vector<MonitorHandle>& list, MonitorHandle handle) {
-  const auto found = std::find(list.begin(), list.end(), handle);
+int IndexIn(const std::vector<DisplayMonitor>& list, MonitorHandle handle) {
+  const auto found =
+      std::find_if(list.begin(), list.end(),
+                   [handle](const DisplayMonitor& monitor) { return monitor.handle == handle; });
   return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
@@ -158,15 +161,18 @@ class Observer final : public Desktop, public ResidentWindow {
   std::uint32_t GetWindowStyle(Hwnd window) override {
     return Add(Ask::Style, window).style = desktop_.GetWindowStyle(window);
   }
+  bool IsTopLevelWindow(Hwnd window) override {
+    return Add(Ask::TopLevel, window).yes = desktop_.IsTopLevelWindow(window);
+  }
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override {
     const MonitorHandle monitor = desktop_.MonitorFromWindow(window, fallback);
     Answer& answer = Add(Ask::Monitor, window);
     answer.fallback = fallback;
     answer.monitor = monitor;
-    answer.monitorIndex = IndexIn(list_, monitor);
+    answer.monitors = list_;
     return monitor;
   }
-  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) override {
+  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override {
     const std::size_t stored = desktop_.EnumDisplayMonitors(monitors);
     list_.assign(monitors.begin(), monitors.begin() + static_cast<std::ptrdiff_t>(stored));
     if (passes_.empty()) return stored;  // the screen object's first list, before any pass
@@ -180,12 +186,11 @@ class Observer final : public Desktop, public ResidentWindow {
     answer.number = value;
     return value;
   }
-  void MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
-                  std::int32_t height, bool repaint) override {
-    Add(Ask::Move, window).move = MoveCall{window, x, y, width, height, repaint};
+  void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override {
+    Add(Ask::Move, window).move = MoveCall{window, x, y};
     CountMove(window, Current().overlapped);
     // Passes nested inside the move run here; the guard records the event window they leave.
-    desktop_.MoveWindow(window, x, y, width, height, repaint);
+    desktop_.MoveWindowTo(window, x, y);
     guardWindow_ = eventWindow_;
   }
 
@@ -248,7 +253,7 @@ class Observer final : public Desktop, public ResidentWindow {
   SimulatedDesktop& desktop_;
   const Hwnd& eventWindow_;
   std::vector<PassRecord*> passes_;
-  std::vector<MonitorHandle> list_;
+  std::vector<DisplayMonitor> list_;
   Hwnd guardWindow_ = 0;
   std::uint64_t guardCount_ = 0;
   std::optional<Hwnd> runWindow_;
@@ -271,12 +276,23 @@ class Walk {
   // The pass has ended: it asked nothing more.
   void End() const { BRENVOLT_FUZZ_CHECK(next_ == answers_.size()); }
 
-  // The monitor list's entry for the window: the list is rebuilt once on a miss.
-  int MonitorIndex(Hwnd window, MonitorDefault fallback) {
+  // The monitor list's entry for the window, index -1 for none: the list is rebuilt once on a
+  // miss.
+  struct ListEntry {
+    int index = -1;
+    TRect rect;
+  };
+  ListEntry MonitorEntry(Hwnd window, MonitorDefault fallback) {
     const Answer& answer = Next(Ask::Monitor, window);
     BRENVOLT_FUZZ_CHECK(answer.fallback == fallback);
-    if (answer.monitorIndex >= 0) return answer.monitorIndex;
-    return IndexIn(Next(Ask::EnumMonitors).monitors, answer.monitor);
+    const std::vector<DisplayMonitor>* list = &answer.monitors;
+    int index = IndexIn(*list, answer.monitor);
+    if (index < 0) {
+      list = &Next(Ask::EnumMonitors).monitors;
+      index = IndexIn(*list, answer.monitor);
+    }
+    if (index < 0) return {};
+    return {index, (*list)[static_cast<std::size_t>(index)].rect};
   }
 
  private:
@@ -287,8 +303,9 @@ class Walk {
 void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
   Walk walk(record);
   if (!Found(walk.Next(Ask::TaskbarPos).taskbar)) return walk.End();
-  // The second answer alone decides between closing and going on, and gives the target.
+  // The second answer alone decides between ending, closing and going on, and gives the target.
   const Answer& second = walk.Next(Ask::TaskbarPos);
+  if (!Found(second.taskbar)) return walk.End();
   if (!AtTop(second.taskbar)) {
     walk.Next(Ask::Close);
     return walk.End();
@@ -303,7 +320,7 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
   }
   if (!walk.Next(Ask::Visible, window).yes || !walk.Next(Ask::Enabled, window).yes ||
       walk.Next(Ask::Zoomed, window).yes || walk.Next(Ask::Iconic, window).yes ||
-      walk.Next(Ask::TextLength, window).number == 0) {
+      walk.Next(Ask::TextLength, window).number == 0 || !walk.Next(Ask::TopLevel, window).yes) {
     return walk.End();
   }
   const std::u16string& path = walk.Next(Ask::ImagePath, window).text;
@@ -312,9 +329,12 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
   const std::u16string& className = walk.Next(Ask::ClassName, window).text;
   if (className.empty() || IsExcludedWindow(title, className, path)) return walk.End();
 
-  if (walk.MonitorIndex(window, MonitorDefault::Null) < 0) return walk.End();
-  const int windowMonitor = std::max(walk.MonitorIndex(window, MonitorDefault::Nearest), 0);
-  const int taskbarMonitor = std::max(walk.MonitorIndex(taskbarWindow, MonitorDefault::Nearest), 0);
+  // The window's own monitor, as the list held it then, gives the full-screen size.
+  const Walk::ListEntry onMonitor = walk.MonitorEntry(window, MonitorDefault::Null);
+  if (onMonitor.index < 0) return walk.End();
+  const int windowMonitor = std::max(walk.MonitorEntry(window, MonitorDefault::Nearest).index, 0);
+  const int taskbarMonitor =
+      std::max(walk.MonitorEntry(taskbarWindow, MonitorDefault::Nearest).index, 0);
   if (windowMonitor != taskbarMonitor) return walk.End();
 
   const Answer& rect = walk.Next(Ask::Rect, window);
@@ -328,14 +348,9 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
 
   const std::uint32_t windowStyle = walk.Next(Ask::Style, window).style;
   if (windowStyle == 0) return walk.End();
-  const Answer& screenWidth = walk.Next(Ask::Metrics);
-  BRENVOLT_FUZZ_CHECK(screenWidth.metric == SystemMetric::ScreenWidth);
-  if (width >= screenWidth.number) {
-    const Answer& screenHeight = walk.Next(Ask::Metrics);
-    BRENVOLT_FUZZ_CHECK(screenHeight.metric == SystemMetric::ScreenHeight);
-    if (height >= screenHeight.number && (windowStyle & style::ThickFrame) == 0) {
-      return walk.End();
-    }
+  if (width >= onMonitor.rect.Width() && height >= onMonitor.rect.Height() &&
+      (windowStyle & style::ThickFrame) == 0) {
+    return walk.End();
   }
   const Answer& laterStyle = walk.Next(Ask::Style, window);
   if ((laterStyle.style & style::LowBits) == 0) return walk.End();
@@ -351,9 +366,10 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
     if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) return walk.End();
   }
 
-  // Straight down onto the taskbar's bottom edge; left edge, width and height unchanged.
+  // Straight down onto the taskbar's bottom edge, the left edge unchanged; the move carries no
+  // size.
   const Answer& move = walk.Next(Ask::Move, window);
-  BRENVOLT_FUZZ_CHECK(move.move == (MoveCall{window, left, taskbar.Bottom, width, height, true}));
+  BRENVOLT_FUZZ_CHECK(move.move == (MoveCall{window, left, taskbar.Bottom}));
   walk.End();
 }
 
@@ -387,9 +403,10 @@ const std::u16string ClassNames[] = {
 const std::u16string ImagePaths[] = {u"", u"C:\\Tools\\editor.exe", u"C:\\Windows\\explorer.exe",
                                      u"C:\\Savers\\Night.Scr", std::u16string(270, u'p')};
 const char* const HookedRequests[] = {
-    "GetTaskbarPos",  "GetForegroundWindow", "IsWindowVisible",   "GetWindowTextLengthW",
-    "GetWindowTextW", "GetProcessImagePath", "MonitorFromWindow", "EnumDisplayMonitors",
-    "GetWindowRect",  "GetWindowStyle",      "GetSystemMetrics",  "MoveWindow",
+    "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",   "GetWindowTextLengthW",
+    "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow", "EnumDisplayMonitors",
+    "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",  "MoveWindowTo",
+    "IsTopLevelWindow",
 };
 
 template <class T, std::size_t N>
@@ -429,8 +446,7 @@ class Driver {
         if (desktop_.taskbarAnswers.size() < 8) desktop_.taskbarAnswers.push_back(PickTaskbar());
         break;
       case 5:
-        desktop_.screenWidth = PickCoordinate();
-        desktop_.screenHeight = PickCoordinate();
+        desktop_.monitorRects[Pick(input_, MonitorHandles)] = PickRect();
         break;
       case 6:
         ArmNestedPass();
@@ -503,6 +519,7 @@ class Driver {
     window.refusesMoves = (flags & 0x20) != 0;
     window.monitor = PickMonitor();
     window.nearestMonitor = PickMonitor();
+    window.parent = (flags & 0x40) != 0 ? PickWindow() : 0;
   }
 
   void SetMonitors() {

@@ -1,5 +1,6 @@
 // A desktop on which one pass moves the foreground window: a top taskbar 40 pixels tall on the
-// first of two monitors, and an ordinary window whose top edge has slid 20 pixels under it.
+// first of two monitors (1920 x 1080, beside it 1280 x 1024), and an ordinary window whose top
+// edge has slid 20 pixels under it.
 // Each test changes one thing and reads from the request record where the pass ended.
 #pragma once
 
@@ -18,12 +19,15 @@ inline constexpr Hwnd TaskbarHwnd = 0x20;
 inline constexpr Hwnd OtherWindow = 0x30;
 inline constexpr MonitorHandle FirstMonitor = 0x1001;
 inline constexpr MonitorHandle SecondMonitor = 0x1002;
+inline constexpr TRect FirstMonitorRect{0, 0, 1920, 1080};
+inline constexpr TRect SecondMonitorRect{1920, 0, 3200, 1024};
 // WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS
 inline constexpr std::uint32_t OrdinaryStyle = 0x14CF0000;
 
 struct PlacementFixture : ::testing::Test {
   PlacementFixture() {
     desktop.monitors = {FirstMonitor, SecondMonitor};
+    desktop.monitorRects = {{FirstMonitor, FirstMonitorRect}, {SecondMonitor, SecondMonitorRect}};
     desktop.systemMonitorCount = 2;
     desktop.taskbar = TaskbarPosition{true, TRect{0, 0, 1920, 40}, abe::Top};
 
@@ -78,7 +82,7 @@ struct PlacementFixture : ::testing::Test {
   }
 
   SimWindow& App() { return desktop.Window(AppWindow); }
-  bool Moved() const { return desktop.Count("MoveWindow") > 0; }
+  bool Moved() const { return desktop.Count("MoveWindowTo") > 0; }
 
   SimulatedDesktop desktop;
   Hwnd eventWindow = AppWindow;

@@ -24,6 +24,7 @@ TEST_F(PlacementPass, AsksInOrderAndMovesTheWindowOntoTheTaskbar) {
       "IsZoomed(0x10)",
       "IsIconic(0x10)",
       "GetWindowTextLengthW(0x10)",
+      "IsTopLevelWindow(0x10)",
       "GetProcessImagePath(0x10)",
       "GetWindowTextW(0x10)",
       "GetClassNameW(0x10)",
@@ -32,9 +33,8 @@ TEST_F(PlacementPass, AsksInOrderAndMovesTheWindowOntoTheTaskbar) {
       "MonitorFromWindow(0x20, NEAREST)",
       "GetWindowRect(0x10)",
       "GetWindowStyle(0x10)",
-      "GetSystemMetrics(SM_CXSCREEN)",
       "GetWindowStyle(0x10)",
-      "MoveWindow(0x10, 100, 40, 800, 600, TRUE)",
+      "MoveWindowTo(0x10, 100, 40)",
   };
   EXPECT_EQ(desktop.RequestTexts(), expected);
   EXPECT_EQ(App().rect, (TRect{100, 40, 900, 640}));
@@ -62,7 +62,7 @@ TEST_P(PassEnds, AtTheStepThatTestsTheChangedFact) {
   Pass();
   EXPECT_EQ(desktop.LastRequest(), GetParam().lastRequest) << desktop.RecordText();
   EXPECT_EQ(desktop.Requests().size(), GetParam().requestCount) << desktop.RecordText();
-  EXPECT_EQ(desktop.Count("MoveWindow"), 0u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count("MoveWindowTo"), 0u) << desktop.RecordText();
 }
 
 void SingleMonitorUnderNarrowTaskbar(PlacementFixture& f, TRect windowRect) {
@@ -86,7 +86,14 @@ const EndCase EndCases[] = {
      [](PlacementFixture& f) {
        f.desktop.taskbarAnswers = {f.desktop.taskbar, TaskbarPosition{}};
      },
-     "Close", 3},
+     "GetTaskbarPos", 2},
+    {"UnknownEdgeAtTheSecondQuery",
+     [](PlacementFixture& f) {
+       TaskbarPosition unknown = f.desktop.taskbar;
+       unknown.uEdge = 4;
+       f.desktop.taskbarAnswers = {f.desktop.taskbar, unknown};
+     },
+     "GetTaskbarPos", 2},
     {"RepeatGuard",
      [](PlacementFixture& f) {
        f.GuardAt(2);
@@ -117,52 +124,54 @@ const EndCase EndCases[] = {
     {"Minimised", [](PlacementFixture& f) { f.App().minimised = true; }, "IsIconic(0x10)", 7},
     {"Untitled", [](PlacementFixture& f) { f.App().title.clear(); }, "GetWindowTextLengthW(0x10)",
      8},
+    {"GivenAParent", [](PlacementFixture& f) { f.App().parent = OtherWindow; },
+     "IsTopLevelWindow(0x10)", 9},
     {"TitleGoneWhenRead",
      [](PlacementFixture& f) {
        f.desktop.RunDuringNext("GetProcessImagePath", [&f] { f.App().title.clear(); });
      },
-     "GetWindowTextW(0x10)", 10},
+     "GetWindowTextW(0x10)", 11},
     {"TitleBeginsWithNul", [](PlacementFixture& f) { f.App().title = std::u16string(u"\0x", 2); },
-     "GetWindowTextW(0x10)", 10},
+     "GetWindowTextW(0x10)", 11},
     {"NoClassName", [](PlacementFixture& f) { f.App().className.clear(); }, "GetClassNameW(0x10)",
-     11},
+     12},
     {"ExcludedByTitle", [](PlacementFixture& f) { f.App().title = u"Program Manager"; },
-     "GetClassNameW(0x10)", 11},
+     "GetClassNameW(0x10)", 12},
     {"ExcludedByImage",
      [](PlacementFixture& f) { f.App().imagePath = u"C:\\Windows\\System32\\Ribbons.scr"; },
-     "GetClassNameW(0x10)", 11},
+     "GetClassNameW(0x10)", 12},
     {"OnNoMonitor",
      [](PlacementFixture& f) {
        f.App().monitor = 0;
        f.App().nearestMonitor = FirstMonitor;
      },
-     "EnumDisplayMonitors", 13},
+     "EnumDisplayMonitors", 14},
     {"OnAnotherMonitorThanTheTaskbar", [](PlacementFixture& f) { f.App().monitor = SecondMonitor; },
-     "MonitorFromWindow(0x20, NEAREST)", 14},
+     "MonitorFromWindow(0x20, NEAREST)", 15},
     {"RectangleUnreadable", [](PlacementFixture& f) { f.App().rectReadable = false; },
-     "GetWindowRect(0x10)", 15},
+     "GetWindowRect(0x10)", 16},
     {"ParkedWhenMinimised",
      [](PlacementFixture& f) {
        f.App().rect = TRect{-32000, -32000, -31840, -31973};
      },
-     "GetWindowRect(0x10)", 15},
+     "GetWindowRect(0x10)", 16},
     {"TopOnTheTaskbarEdge",
      [](PlacementFixture& f) {
        f.App().rect = TRect{100, 40, 900, 640};
      },
-     "GetWindowRect(0x10)", 15},
+     "GetWindowRect(0x10)", 16},
     {"TopBelowTheTaskbarEdge",
      [](PlacementFixture& f) {
        f.App().rect = TRect{100, 300, 900, 900};
      },
-     "GetWindowRect(0x10)", 15},
-    {"NoStyle", [](PlacementFixture& f) { f.App().style = 0; }, "GetWindowStyle(0x10)", 16},
+     "GetWindowRect(0x10)", 16},
+    {"NoStyle", [](PlacementFixture& f) { f.App().style = 0; }, "GetWindowStyle(0x10)", 17},
     {"FullScreenWithoutSizingBorder",
      [](PlacementFixture& f) {
        f.App().rect = TRect{0, 20, 1920, 1100};
        f.App().style = 0x10C00000;
      },
-     "GetSystemMetrics(SM_CYSCREEN)", 18},
+     "GetWindowStyle(0x10)", 17},
     {"BareStyle", [](PlacementFixture& f) { f.App().style = 0x90000000; }, "GetWindowStyle(0x10)",
      18},
     {"SingleMonitorWindowAboveTheScreen",
@@ -184,13 +193,21 @@ const EndCase EndCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, PassEnds, ::testing::ValuesIn(EndCases), CaseName());
 
-TEST_F(PlacementPass, NoTaskbarLeavesTheGuardAndTheProgramAlone) {
+TEST_F(PlacementPass, NoTaskbarAtEitherQueryLeavesTheGuardAndTheProgramAlone) {
   GuardAt(1);
-  desktop.taskbar = TaskbarPosition{};
+  desktop.taskbarAnswers = {TaskbarPosition{}};
+  Pass();
+  // A shell that stops answering between the two queries, as while it restarts.
+  desktop.taskbarAnswers = {desktop.taskbar, TaskbarPosition{}};
   Pass();
   EXPECT_EQ(desktop.CloseCount(), 0);
   EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
   EXPECT_EQ(Engine().Guard().MProcC, 1);
+
+  // Once it answers again, the next event moves the window.
+  App().rect = TRect{100, 20, 900, 620};
+  Pass();
+  EXPECT_TRUE(Moved()) << desktop.RecordText();
 }
 
 TEST_F(PlacementPass, TaskbarAwayFromTheTopClosesOnceAndLeavesTheGuard) {
@@ -227,14 +244,14 @@ TEST_F(PlacementPass, OnePixelUnderTheTaskbarMovesOnePixel) {
   App().rect = TRect{100, 39, 900, 639};
   Pass();
   ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
-  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, 100, 40, 800, 600, true}));
+  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, 100, 40}));
 }
 
 TEST_F(PlacementPass, WindowTallerThanTheRoomBelowKeepsItsHeight) {
   App().rect = TRect{-50, 10, 1250, 1210};
   Pass();
   ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
-  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, -50, 40, 1300, 1200, true}));
+  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, -50, 40}));
   EXPECT_EQ(App().rect, (TRect{-50, 40, 1250, 1240}));
 }
 
@@ -244,7 +261,7 @@ TEST_F(PlacementPass, ComparesNegativeCoordinatesAsSigned) {
   App().rect = TRect{200, -1075, 1000, -475};
   Pass();
   ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
-  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, 200, -1040, 800, 600, true}));
+  EXPECT_EQ(desktop.Moves().back(), (MoveCall{AppWindow, 200, -1040}));
 }
 
 TEST_F(PlacementPass, ExtremeCoordinatesAreHandledWithoutOverflow) {
@@ -258,48 +275,68 @@ TEST_F(PlacementPass, ExtremeCoordinatesAreHandledWithoutOverflow) {
   EXPECT_EQ(desktop.Moves().back().y, 40);
 }
 
+TEST_F(PlacementPass, MoveKeepsTheSizeTheWindowHasWhenItLands) {
+  // Resized after the pass has read its rectangle, before the move lands.
+  desktop.RunDuringNext("GetWindowStyle", [this] { App().rect = TRect{100, 20, 600, 370}; });
+  Pass();
+  ASSERT_TRUE(Moved()) << desktop.RecordText();
+  EXPECT_EQ(App().rect, (TRect{100, 40, 600, 390}));
+}
+
 struct SizeCase {
   const char* name;
+  MonitorHandle monitor;  // the monitor of the window and the taskbar
   TRect rect;
   std::uint32_t style;
   bool moves;
-  bool asksHeight;
 };
 
 void PrintTo(const SizeCase& sizeCase, std::ostream* out) {
   *out << sizeCase.name;
 }
 
-class ScreenSizedWindow : public PlacementFixture,
-                          public ::testing::WithParamInterface<SizeCase> {};
+class ScreenSizedWindow : public PlacementFixture, public ::testing::WithParamInterface<SizeCase> {
+ protected:
+  // The taskbar along the top of that monitor, and the window on it.
+  void OnMonitor(MonitorHandle monitor, TRect monitorRect) {
+    desktop.monitorRects[monitor] = monitorRect;
+    desktop.taskbar.rc = TRect{monitorRect.Left, monitorRect.Top, monitorRect.Right, 40};
+    desktop.Window(TaskbarHwnd).monitor = monitor;
+    App().monitor = monitor;
+  }
+};
 
-TEST_P(ScreenSizedWindow, StaysOnlyWhenAtLeastScreenSizedWithoutSizingBorder) {
+TEST_P(ScreenSizedWindow, StaysOnlyWhenAtLeastMonitorSizedWithoutSizingBorder) {
+  OnMonitor(GetParam().monitor, desktop.monitorRects.at(GetParam().monitor));
   App().rect = GetParam().rect;
   App().style = GetParam().style;
   Pass();
   EXPECT_EQ(Moved(), GetParam().moves) << desktop.RecordText();
-  EXPECT_EQ(desktop.Count("GetSystemMetrics") == 2, GetParam().asksHeight) << desktop.RecordText();
 }
 
-// The primary screen is 1920 x 1080. 0x10C00000: caption, no sizing border.
+// The first monitor is the primary, 1920 x 1080; the second, 1280 x 1024, lies right of it.
+// 0x10C00000: caption, no sizing border.
 const SizeCase SizeCases[] = {
-    {"ScreenSizedNoSizingBorder", {0, 20, 1920, 1100}, 0x10C00000, false, true},
-    {"LargerNoSizingBorder", {-10, 20, 1930, 1200}, 0x10C00000, false, true},
-    {"ScreenSizedWithSizingBorder", {0, 20, 1920, 1100}, 0x10C40000, true, true},
-    {"ScreenWideOnePixelLessTall", {0, 20, 1920, 1099}, 0x10C00000, true, true},
-    {"OnePixelLessWideScreenTall", {0, 20, 1919, 1100}, 0x10C00000, true, false},
+    {"ScreenSizedNoSizingBorder", FirstMonitor, {0, 20, 1920, 1100}, 0x10C00000, false},
+    {"LargerNoSizingBorder", FirstMonitor, {-10, 20, 1930, 1200}, 0x10C00000, false},
+    {"ScreenSizedWithSizingBorder", FirstMonitor, {0, 20, 1920, 1100}, 0x10C40000, true},
+    {"ScreenWideOnePixelLessTall", FirstMonitor, {0, 20, 1920, 1099}, 0x10C00000, true},
+    {"OnePixelLessWideScreenTall", FirstMonitor, {0, 20, 1919, 1100}, 0x10C00000, true},
+    {"SecondSizedNoSizingBorder", SecondMonitor, {1920, 0, 3200, 1024}, 0x90C00000, false},
+    {"SecondSizedWithSizingBorder", SecondMonitor, {1920, 0, 3200, 1024}, 0x90C40000, true},
+    {"SecondWideOnePixelLessTall", SecondMonitor, {1920, 0, 3200, 1023}, 0x90C00000, true},
+    {"PrimarySizedOnTheSmallerSecond", SecondMonitor, {1920, 0, 3840, 1080}, 0x90C00000, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(PrimaryScreen, ScreenSizedWindow, ::testing::ValuesIn(SizeCases),
+INSTANTIATE_TEST_SUITE_P(WindowsMonitor, ScreenSizedWindow, ::testing::ValuesIn(SizeCases),
                          CaseName());
 
-TEST_F(PlacementPass, ComparesWithThePrimaryScreenWhateverTheWindowsMonitor) {
-  // The window is small for its own monitor, but as large as the primary screen.
-  desktop.screenWidth = 800;
-  desktop.screenHeight = 600;
-  App().style = 0x10C00000;
+TEST_F(ScreenSizedWindow, PrimarySizedOnALargerMonitorIsMoved) {
+  OnMonitor(SecondMonitor, TRect{1920, 0, 4480, 1440});
+  App().rect = TRect{1920, 0, 3840, 1080};
+  App().style = 0x90C00000;
   Pass();
-  EXPECT_FALSE(Moved()) << desktop.RecordText();
+  EXPECT_TRUE(Moved()) << desktop.RecordText();
 }
 
 struct MonitorCountCase {

@@ -7,7 +7,7 @@ namespace brenvolt {
 namespace {
 
 // The window refuses every move, so each evaluated pass finds it under the taskbar again and
-// moves it: a MoveWindow in the record shows that the pass got past the guard.
+// moves it: a MoveWindowTo in the record shows that the pass got past the guard.
 class RepeatGuard : public PlacementFixture {
  protected:
   RepeatGuard() { App().refusesMoves = true; }
@@ -121,7 +121,7 @@ TEST_F(RepeatGuard, WindowZeroCountsUpWhileNothingWasMoved) {
 }
 
 // On a desktop whose move waits for the window and dispatches events meanwhile (a synchronous
-// MoveWindow), a pass can run inside the move; it overwrites the event window, and the outer pass
+// MoveWindowTo), a pass can run inside the move; it overwrites the event window, and the outer pass
 // records what it finds there afterwards. The program's own move is asynchronous, so there this
 // is the recording rule alone.
 struct NestedCase {
@@ -138,7 +138,7 @@ class NestedPass : public PlacementFixture, public ::testing::WithParamInterface
 
 TEST_P(NestedPass, DuringTheMoveDecidesTheRecordedWindow) {
   const Hwnd nested = GetParam().nestedEventWindow;
-  desktop.RunDuringNext("MoveWindow", [this, nested] {
+  desktop.RunDuringNext("MoveWindowTo", [this, nested] {
     eventWindow = nested;
     Engine().Proc_Main();
   });

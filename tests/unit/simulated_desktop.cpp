@@ -21,15 +21,7 @@ std::string HexText(std::uintptr_t value) {
 }
 
 const char* MetricName(SystemMetric metric) {
-  switch (metric) {
-    case SystemMetric::ScreenWidth:
-      return "SM_CXSCREEN";
-    case SystemMetric::ScreenHeight:
-      return "SM_CYSCREEN";
-    case SystemMetric::MonitorCount:
-      return "SM_CMONITORS";
-  }
-  return "SM_?";
+  return metric == SystemMetric::MonitorCount ? "SM_CMONITORS" : "SM_?";
 }
 
 }  // namespace
@@ -50,8 +42,7 @@ void PrintTo(const Request& request, std::ostream* out) {
 }
 
 void PrintTo(const MoveCall& move, std::ostream* out) {
-  *out << "MoveWindow(" << HexText(move.window) << ", " << move.x << ", " << move.y << ", "
-       << move.width << ", " << move.height << ", " << (move.repaint ? "TRUE" : "FALSE") << ")";
+  *out << "MoveWindowTo(" << HexText(move.window) << ", " << move.x << ", " << move.y << ")";
 }
 
 SimWindow& SimulatedDesktop::AddWindow(Hwnd handle) {
@@ -93,7 +84,7 @@ std::size_t SimulatedDesktop::Count(std::string_view requestName) const {
 
 void SimulatedDesktop::Record(std::string name, std::optional<Hwnd> window, std::string detail) {
   requests_.push_back(Request{name, window, std::move(detail)});
-  if (name != "MoveWindow") RunHook(name);
+  if (name != "MoveWindowTo") RunHook(name);
 }
 
 void SimulatedDesktop::RunHook(const std::string& name) {
@@ -190,6 +181,12 @@ std::uint32_t SimulatedDesktop::GetWindowStyle(Hwnd window) {
   return found == nullptr ? 0 : found->style;
 }
 
+bool SimulatedDesktop::IsTopLevelWindow(Hwnd window) {
+  Record("IsTopLevelWindow", window);
+  const SimWindow* found = Find(window);
+  return found != nullptr && found->parent == 0;
+}
+
 MonitorHandle SimulatedDesktop::MonitorFromWindow(Hwnd window, MonitorDefault fallback) {
   Record("MonitorFromWindow", window, fallback == MonitorDefault::Null ? "NULL" : "NEAREST");
   const SimWindow* found = Find(window);
@@ -198,40 +195,35 @@ MonitorHandle SimulatedDesktop::MonitorFromWindow(Hwnd window, MonitorDefault fa
   return fallback == MonitorDefault::Nearest ? found->nearestMonitor : 0;
 }
 
-std::size_t SimulatedDesktop::EnumDisplayMonitors(std::span<MonitorHandle> handles) {
+std::size_t SimulatedDesktop::EnumDisplayMonitors(std::span<DisplayMonitor> reported) {
   Record("EnumDisplayMonitors", std::nullopt);
-  const std::size_t stored = std::min(handles.size(), monitors.size());
-  std::copy_n(monitors.begin(), stored, handles.begin());
+  const std::size_t stored = std::min(reported.size(), monitors.size());
+  for (std::size_t i = 0; i < stored; ++i) {
+    const auto rect = monitorRects.find(monitors[i]);
+    reported[i] =
+        DisplayMonitor{monitors[i], rect == monitorRects.end() ? DefaultMonitorRect : rect->second};
+  }
   return stored;
 }
 
 std::int32_t SimulatedDesktop::GetSystemMetrics(SystemMetric metric) {
   Record("GetSystemMetrics", std::nullopt, MetricName(metric));
-  switch (metric) {
-    case SystemMetric::ScreenWidth:
-      return screenWidth;
-    case SystemMetric::ScreenHeight:
-      return screenHeight;
-    case SystemMetric::MonitorCount:
-      return systemMonitorCount;
-  }
-  return 0;
+  return metric == SystemMetric::MonitorCount ? systemMonitorCount : 0;
 }
 
-void SimulatedDesktop::MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
-                                  std::int32_t height, bool repaint) {
-  const MoveCall move{window, x, y, width, height, repaint};
+void SimulatedDesktop::MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) {
   std::ostringstream detail;
-  detail << x << ", " << y << ", " << width << ", " << height << ", "
-         << (repaint ? "TRUE" : "FALSE");
-  Record("MoveWindow", window, detail.str());
-  moves_.push_back(move);
+  detail << x << ", " << y;
+  Record("MoveWindowTo", window, detail.str());
+  moves_.push_back(MoveCall{window, x, y});
   const auto found = windows_.find(window);
   if (found != windows_.end() && !found->second.refusesMoves) {
-    found->second.rect = TRect{x, y, WrappingAdd(x, width), WrappingAdd(y, height)};
+    // The size the window has when the move lands.
+    TRect& rect = found->second.rect;
+    rect = TRect{x, y, WrappingAdd(x, rect.Width()), WrappingAdd(y, rect.Height())};
   }
   // As on the real desktop, the location-change event follows the move itself.
-  RunHook("MoveWindow");
+  RunHook("MoveWindowTo");
 }
 
 }  // namespace brenvolt

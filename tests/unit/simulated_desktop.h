@@ -35,13 +35,14 @@ struct SimWindow {
   std::uint32_t style = 0;
   TRect rect;
   bool rectReadable = true;   // false: GetWindowRect fails
-  bool refusesMoves = false;  // MoveWindow leaves the rectangle as it is
+  bool refusesMoves = false;  // MoveWindowTo leaves the rectangle as it is
   bool visible = true;
   bool enabled = true;
   bool maximised = false;
   bool minimised = false;
   MonitorHandle monitor = 0;         // the monitor the window lies on; 0 for none
   MonitorHandle nearestMonitor = 0;  // answered for MONITOR_DEFAULTTONEAREST when on none
+  Hwnd parent = 0;                   // 0: the desktop, as for every top-level window
 };
 
 // One request made of the desktop: its name, the window it was about, and any further arguments.
@@ -50,7 +51,7 @@ struct Request {
   std::optional<Hwnd> window;
   std::string detail;
 
-  // "IsZoomed(0x10)", "GetSystemMetrics(SM_CXSCREEN)", "GetTaskbarPos".
+  // "IsZoomed(0x10)", "GetSystemMetrics(SM_CMONITORS)", "GetTaskbarPos".
   std::string Text() const;
 };
 void PrintTo(const Request& request, std::ostream* out);
@@ -59,9 +60,6 @@ struct MoveCall {
   Hwnd window = 0;
   std::int32_t x = 0;
   std::int32_t y = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  bool repaint = false;
   friend bool operator==(const MoveCall&, const MoveCall&) = default;
 };
 void PrintTo(const MoveCall& move, std::ostream* out);
@@ -76,14 +74,15 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   Hwnd foreground = 0;
   // The monitors in the order EnumDisplayMonitors reports them.
   std::vector<MonitorHandle> monitors;
-  std::int32_t screenWidth = 1920;
-  std::int32_t screenHeight = 1080;
+  // Their rectangles; a monitor not named here has DefaultMonitorRect.
+  std::map<MonitorHandle, TRect> monitorRects;
+  static constexpr TRect DefaultMonitorRect{0, 0, 1920, 1080};
   std::int32_t systemMonitorCount = 1;
 
   SimWindow& AddWindow(Hwnd handle);
   SimWindow& Window(Hwnd handle);
 
-  // Runs action once, inside the next request of that name: after MoveWindow has moved the
+  // Runs action once, inside the next request of that name: after MoveWindowTo has moved the
   // window, before any other request answers. The action may make further requests and may run
   // a nested pass.
   void RunDuringNext(std::string requestName, std::function<void()> action);
@@ -96,7 +95,7 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   std::size_t Count(std::string_view requestName) const;
   void ClearRequests() { requests_.clear(); }
 
-  // Every MoveWindow and Close since the desktop was made; ClearRequests leaves them.
+  // Every MoveWindowTo and Close since the desktop was made; ClearRequests leaves them.
   const std::vector<MoveCall>& Moves() const { return moves_; }
   int CloseCount() const { return closeCount_; }
 
@@ -113,11 +112,11 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   NameText GetClassNameW(Hwnd window) override;
   bool GetWindowRect(Hwnd window, TRect& rect) override;
   std::uint32_t GetWindowStyle(Hwnd window) override;
+  bool IsTopLevelWindow(Hwnd window) override;
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
-  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> handles) override;
+  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> reported) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
-  void MoveWindow(Hwnd window, std::int32_t x, std::int32_t y, std::int32_t width,
-                  std::int32_t height, bool repaint) override;
+  void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override;
 
  private:
   void Record(std::string name, std::optional<Hwnd> window, std::string detail = {});

@@ -1,0 +1,81 @@
+// The desktop requests whose answers rest on more than one system call, run under Wine against
+// windows of this process.
+#include "win32/win32_desktop.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "win32/handle_conversion.h"
+#include "win32/handles.h"
+
+namespace brenvolt {
+namespace {
+
+UniqueWindow OpenWindow(DWORD style, HWND parent, RECT rect = {100, 10, 500, 310}) {
+  UniqueWindow window(::CreateWindowExW(0, L"STATIC", L"Brenvolt test", style, rect.left, rect.top,
+                                        rect.right - rect.left, rect.bottom - rect.top, parent,
+                                        nullptr, ::GetModuleHandleW(nullptr), nullptr));
+  EXPECT_NE(window, nullptr);
+  return window;
+}
+
+TEST(Win32DesktopIsTopLevelWindow, OnlyForWindowsWhoseParentIsTheDesktop) {
+  Win32Desktop desktop;
+  const UniqueWindow top = OpenWindow(WS_OVERLAPPEDWINDOW, nullptr);
+  // An owned window, such as a dialog: GetParent would name its owner.
+  const UniqueWindow owned = OpenWindow(WS_POPUP | WS_CAPTION, top.get());
+  const UniqueWindow child = OpenWindow(WS_CHILD, top.get());
+  // Given a parent without being made a child, as a program that embeds another's window does.
+  const UniqueWindow embedded = OpenWindow(WS_OVERLAPPEDWINDOW, nullptr);
+  ASSERT_NE(::SetParent(embedded.get(), top.get()), nullptr);
+
+  EXPECT_TRUE(desktop.IsTopLevelWindow(FromWindow(top.get())));
+  EXPECT_TRUE(desktop.IsTopLevelWindow(FromWindow(owned.get())));
+  EXPECT_FALSE(desktop.IsTopLevelWindow(FromWindow(child.get())));
+  EXPECT_FALSE(desktop.IsTopLevelWindow(FromWindow(embedded.get())));
+  EXPECT_FALSE(desktop.IsTopLevelWindow(0));
+}
+
+TEST(Win32DesktopIsTopLevelWindow, FalseForAWindowThatIsGone) {
+  Win32Desktop desktop;
+  UniqueWindow gone = OpenWindow(WS_OVERLAPPEDWINDOW, nullptr);
+  const Hwnd handle = FromWindow(gone.get());
+  gone.reset();
+  EXPECT_FALSE(desktop.IsTopLevelWindow(handle));
+}
+
+BOOL CALLBACK CollectRect(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM rects) noexcept {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ::GetMonitorInfoW(monitor, &info);
+  reinterpret_cast<std::vector<TRect>*>(rects)->push_back(FromRect(info.rcMonitor));
+  return TRUE;
+}
+
+TEST(Win32DesktopEnumDisplayMonitors, GivesEachMonitorsRectangle) {
+  Win32Desktop desktop;
+  std::vector<TRect> expected;
+  ::EnumDisplayMonitors(nullptr, nullptr, CollectRect, reinterpret_cast<LPARAM>(&expected));
+  ASSERT_FALSE(expected.empty());
+  DisplayMonitor monitors[8] = {};
+  ASSERT_EQ(desktop.EnumDisplayMonitors(monitors), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(monitors[i].rect, expected[i]) << "monitor " << i;
+  }
+}
+
+TEST(Win32DesktopMoveWindowTo, MovesThePositionOnly) {
+  Win32Desktop desktop;
+  const UniqueWindow window = OpenWindow(WS_OVERLAPPEDWINDOW, nullptr, {100, 10, 500, 310});
+  // On the window's own thread the move is made at once.
+  desktop.MoveWindowTo(FromWindow(window.get()), 120, 40);
+  RECT rect{};
+  ::GetWindowRect(window.get(), &rect);
+  EXPECT_EQ(FromRect(rect), (TRect{120, 40, 520, 340}));
+}
+
+}  // namespace
+}  // namespace brenvolt
