@@ -6,7 +6,7 @@
 # First the Windows layer's unit tests of BUILD-DIR and of each further program's build. Then
 # BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
 # against each further BRENVOLT-EXE named (such as the x86 build), and its two-monitor scenarios
-# against its own. Makes everything the scenarios need and ends it again: a fresh Wine prefix, a virtual display
+# the same way. Makes everything the scenarios need and ends it again: a fresh Wine prefix, a virtual display
 # with one monitor, and a nested display with two monitors for the scenarios that need them.
 # It ends only what it started: its X servers by pid and its prefix's Wine processes.
 # Needs wine, Xvfb and Xephyr (scripts/test installs them). Exits non-zero on any failure.
@@ -92,7 +92,7 @@ done
 run_phase e2e || status=1
 for program in "${other_programs[@]}"; do
   echo "== the one-monitor scenarios against $program"
-  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='-TwoMonitors.*' \
+  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='-TwoMonitors*' \
     --gtest_brief=1 || status=1
 done
 
@@ -107,6 +107,11 @@ start_x dual env DISPLAY=":$(head -n1 "$work/host")" Xephyr +xinerama \
 DISPLAY=":$(head -n1 "$work/dual")"
 echo "== Wine prefix $WINEPREFIX on display $DISPLAY (two monitors)"
 run_phase e2e-two-monitors || status=1
+for program in "${other_programs[@]}"; do
+  echo "== the two-monitor scenarios against $program"
+  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='TwoMonitors*' \
+    --gtest_brief=1 || status=1
+done
 
 echo "== end-to-end scenarios took $((SECONDS - start)) s: $([[ $status -eq 0 ]] && echo passed || echo FAILED)"
 exit "$status"
