@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include <initializer_list>
+
 #include "core/app_texts.h"
 #include "core/config_request.h"
 #include "handle_conversion.h"

@@ -15,10 +15,10 @@
 namespace brenvolt {
 namespace {
 
-static_assert(ErrorFileNotFound == ERROR_FILE_NOT_FOUND &&
-              ErrorAccessDenied == ERROR_ACCESS_DENIED &&
-              ErrorInvalidHandle == ERROR_INVALID_HANDLE &&
-              ErrorAlreadyExists == ERROR_ALREADY_EXISTS);
+static_assert(ErrorFileNotFound == DWORD{ERROR_FILE_NOT_FOUND} &&
+              ErrorAccessDenied == DWORD{ERROR_ACCESS_DENIED} &&
+              ErrorInvalidHandle == DWORD{ERROR_INVALID_HANDLE} &&
+              ErrorAlreadyExists == DWORD{ERROR_ALREADY_EXISTS});
 
 // Arguments after the program's own name; they are never interpreted.
 int ArgumentCount() {

@@ -15,7 +15,7 @@ constexpr Rect OnTheSecond{1400, 10, 1800, 310};
 
 struct TaskbarHistory {
   const char* name;
-  // Started while no stand-in runs; Wine's own hidden taskbar window is the one it finds then.
+  // Started while no stand-in runs: the taskbar window it finds then, if any, is Wine's own.
   bool startedBeforeTheTaskbar;
 };
 
