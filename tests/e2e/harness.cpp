@@ -297,8 +297,25 @@ TaskbarAnswer AskTaskbarPosition() {
 }
 
 FakeTaskbar FakeTaskbar::Start(const TaskbarPlacement& placement) {
-  FakeTaskbar taskbar;
-  taskbar.Restart(placement);
+  FakeTaskbar taskbar(
+      Process::Start(ToolPath(L"e2e_fake_taskbar.exe"), {FormatPlacement(placement)}));
+  taskbar.process_->WaitForIdle();
+  taskbar.appBar_ = taskbar.process_->FindWindowOfClass(L"WineAppBar");
+  taskbar.tray_ = taskbar.process_->FindWindowOfClass(L"Shell_TrayWnd");
+  if (taskbar.appBar_ == nullptr || taskbar.tray_ == nullptr) {
+    Fail("the stand-in taskbar did not create its windows");
+  }
+  // shell32 and brenvolt find the first window of each class; it must be the stand-in's.
+  if (!WaitUntil([&] {
+        return ::FindWindowW(L"WineAppBar", nullptr) == taskbar.appBar_ &&
+               ::FindWindowW(L"Shell_TrayWnd", nullptr) == taskbar.tray_;
+      })) {
+    Fail("Wine's own taskbar windows are found before the stand-in's");
+  }
+  // The stand-in tells the windows before it takes messages, so before it answers this query.
+  if (!Matches(AskTaskbarPosition(), placement)) {
+    Fail("the shell does not give the stand-in's answer to ABM_GETTASKBARPOS");
+  }
   return taskbar;
 }
 
@@ -308,26 +325,12 @@ void FakeTaskbar::End() {
   tray_ = nullptr;
 }
 
-// The stand-in tells the windows before it takes messages, so before it answers the query below.
 void FakeTaskbar::Restart(const TaskbarPlacement& placement) {
   End();
-  process_.emplace(Process::Start(ToolPath(L"e2e_fake_taskbar.exe"), {FormatPlacement(placement)}));
-  process_->WaitForIdle();
-  appBar_ = process_->FindWindowOfClass(L"WineAppBar");
-  tray_ = process_->FindWindowOfClass(L"Shell_TrayWnd");
-  if (appBar_ == nullptr || tray_ == nullptr) {
-    Fail("the stand-in taskbar did not create its windows");
-  }
-  // shell32 and brenvolt find the first window of each class; it must be the stand-in's.
-  if (!WaitUntil([&] {
-        return ::FindWindowW(L"WineAppBar", nullptr) == appBar_ &&
-               ::FindWindowW(L"Shell_TrayWnd", nullptr) == tray_;
-      })) {
-    Fail("Wine's own taskbar windows are found before the stand-in's");
-  }
-  if (!Matches(AskTaskbarPosition(), placement)) {
-    Fail("the shell does not give the stand-in's answer to ABM_GETTASKBARPOS");
-  }
+  FakeTaskbar started = Start(placement);
+  process_.emplace(std::move(*started.process_));
+  appBar_ = started.appBar_;
+  tray_ = started.tray_;
 }
 
 void FakeTaskbar::Dock(const TaskbarPlacement& placement) {

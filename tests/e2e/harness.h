@@ -141,7 +141,7 @@ class FakeTaskbar {
   HWND TrayWindow() const { return tray_; }
 
  private:
-  FakeTaskbar() = default;
+  explicit FakeTaskbar(Process process) : process_(std::move(process)) {}
   std::optional<Process> process_;
   HWND appBar_ = nullptr;
   HWND tray_ = nullptr;
