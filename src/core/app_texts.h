@@ -13,6 +13,13 @@ inline constexpr char16_t InstanceMutexName[] = u"Brenvolt/Lumek Project";
 inline constexpr char16_t TaskbarClassName[] = u"Shell_TrayWnd";
 inline constexpr char16_t DialogClassName[] = u"#32770";
 
+// Registered window messages. The shell sends this one to every top-level window whenever it
+// creates its taskbar.
+inline constexpr char16_t TaskbarCreatedMessageName[] = u"TaskbarCreated";
+// The control request as a later copy posts it, without data, to a running copy that does not
+// answer in time.
+inline constexpr char16_t PostedConfigRequestName[] = u"Brenvolt/Lumek Project ConfigRequest";
+
 // The quit confirmation.
 inline constexpr char16_t QuitCaption[] = u"Brenvolt - 確認メッセージ";
 inline constexpr char16_t QuitText[] =

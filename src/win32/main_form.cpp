@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include <initializer_list>
+
 #include "core/app_texts.h"
 #include "core/config_request.h"
 #include "handle_conversion.h"
@@ -24,7 +26,9 @@ TMainForm::TMainForm(Application& application)
     : application_(application),
       placement_(application.Desktop(), application.Screen(), *this, EventWindow, TaskbarWindow),
       windowClass_(application.Instance(), widetexts::MainFormClassName.text,
-                   &TMainForm::WindowProc) {}
+                   &TMainForm::WindowProc),
+      postedConfigRequest_(::RegisterWindowMessageW(widetexts::PostedConfigRequestName.text)),
+      taskbarCreated_(::RegisterWindowMessageW(widetexts::TaskbarCreatedMessageName.text)) {}
 
 TMainForm::~TMainForm() {
   FormDestroy();
@@ -56,6 +60,11 @@ void TMainForm::FormCreate() {
   const HWND window = Handle();
   const LONG exStyle = ::GetWindowLongW(window, GWL_EXSTYLE);
   ::SetWindowLongW(window, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
+  // Started elevated, the window would otherwise never hear of a later copy at the normal level,
+  // nor of the shell, which runs at that level.
+  for (const UINT message : {UINT{WM_COPYDATA}, postedConfigRequest_, taskbarCreated_}) {
+    if (message != 0) ::ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr);
+  }
 }
 
 // With the hooks gone no event reaches the pass any more, so it may go with the form.
@@ -73,7 +82,16 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
   }
   auto* form = reinterpret_cast<TMainForm*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (form != nullptr) {
-    // Handled completely; the result stays 0.
+    // Handled completely; the result stays 0. The registered messages are known only at run
+    // time; 0 stands for one whose registration failed, and WM_NULL is no request.
+    if (message != 0 && message == form->postedConfigRequest_) {
+      form->WMPostedConfigRequest(wParam, lParam);
+      return 0;
+    }
+    if (message != 0 && message == form->taskbarCreated_) {
+      form->WMTaskbarCreated();
+      return 0;
+    }
     switch (message) {
       case WM_COPYDATA:
         form->WMCopyData(lParam);
@@ -93,16 +111,32 @@ LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+namespace {
+// While the question is open its box keeps dispatching messages, so a further request lands in
+// a handler; it returns at once, which also releases the sender of a sent one. Tested before
+// anything else, the request's data included.
+bool QuestionIsOpen() {
+  return ::FindWindowW(widetexts::DialogClassName.text, widetexts::QuitCaption.text) != nullptr;
+}
+}  // namespace
+
 void TMainForm::WMCopyData(LPARAM lParam) {
-  // While the question is open its box keeps dispatching sent messages, so a further request
-  // lands here; it returns at once, which also releases its sender.
-  if (::FindWindowW(widetexts::DialogClassName.text, widetexts::QuitCaption.text) != nullptr) {
-    return;
-  }
+  if (QuestionIsOpen()) return;
   if (lParam == 0) return;
   const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
   if (!IsConfigRequest(data->lpData, data->cbData)) return;
+  AskWhetherToQuit();
+}
 
+// Any process may post a registered message, and a posted one names no sender; the request is
+// taken only as a later copy posts it, with both parameters 0.
+void TMainForm::WMPostedConfigRequest(WPARAM wParam, LPARAM lParam) {
+  if (QuestionIsOpen()) return;
+  if (wParam != 0 || lParam != 0) return;
+  AskWhetherToQuit();
+}
+
+void TMainForm::AskWhetherToQuit() {
   // No pass runs while the user is being asked; the box's text says that work is paused.
   RemoveWinEventHook();
   if (application_.ShowMessageBox(widetexts::QuitText.text, widetexts::QuitCaption.text,
@@ -111,6 +145,12 @@ void TMainForm::WMCopyData(LPARAM lParam) {
     return;
   }
   if (!WinEventHookHandle) InstallWinEventHook();
+}
+
+// The shell has replaced its taskbar window, after a restart of the shell, or created its first
+// one after this program started.
+void TMainForm::WMTaskbarCreated() {
+  FindTaskbarWindow();
 }
 
 // Looking up the window's monitor rebuilds the list when that monitor's handle is gone.

@@ -1,5 +1,6 @@
 // The resident window: hidden, never shown, found by a later copy through its class and text.
-// It runs the placement pass and answers the control request and display changes.
+// It runs the placement pass and answers the control request in both its forms, display changes
+// and the shell's creation of a new taskbar.
 #pragma once
 
 #include <windows.h>
@@ -24,7 +25,8 @@ class TMainForm final : public ResidentWindow {
   // The resident window is the main window: closing it ends the program.
   void Close() override;
 
-  // Looks up the taskbar, installs the hooks for the pass, and makes the window a tool window.
+  // Looks up the taskbar, installs the hooks for the pass, makes the window a tool window and lets
+  // its requests and the shell's notice in from lower integrity levels.
   void FormCreate();
   void FormDestroy();
 
@@ -32,12 +34,19 @@ class TMainForm final : public ResidentWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
                                      LPARAM lParam) noexcept;
   void WMCopyData(LPARAM lParam);
+  void WMPostedConfigRequest(WPARAM wParam, LPARAM lParam);
   void WMDisplayChange();
+  void WMTaskbarCreated();
+  // What both forms of the control request lead to, once they have passed their checks.
+  void AskWhetherToQuit();
 
   Application& application_;
   PlacementEngine placement_;
   WindowClass windowClass_;
   UniqueWindow window_;
+  // The registered messages, 0 where the registration failed.
+  UINT postedConfigRequest_;
+  UINT taskbarCreated_;
 };
 
 // The application's reference to the resident window: set before FormCreate runs, cleared when

@@ -1,4 +1,5 @@
-// The shell's taskbar window, looked up once when the resident window is created.
+// The shell's taskbar window, looked up when the resident window is created and again whenever
+// the shell creates its taskbar anew.
 #pragma once
 
 #include "core/desktop_types.h"

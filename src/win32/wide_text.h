@@ -30,6 +30,8 @@ inline constexpr auto ApplicationTitle = Wide(texts::ApplicationTitle);
 inline constexpr auto InstanceMutexName = Wide(texts::InstanceMutexName);
 inline constexpr auto TaskbarClassName = Wide(texts::TaskbarClassName);
 inline constexpr auto DialogClassName = Wide(texts::DialogClassName);
+inline constexpr auto TaskbarCreatedMessageName = Wide(texts::TaskbarCreatedMessageName);
+inline constexpr auto PostedConfigRequestName = Wide(texts::PostedConfigRequestName);
 inline constexpr auto QuitCaption = Wide(texts::QuitCaption);
 inline constexpr auto QuitText = Wide(texts::QuitText);
 }  // namespace widetexts

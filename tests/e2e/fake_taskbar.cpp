@@ -2,7 +2,7 @@
 // WM_COPYDATA to the window that FindWindowW(L"WineAppBar", NULL) finds; this program owns such a
 // window, top-most and created after Wine's own so that it is found first, and answers
 // ABM_GETTASKBARPOS with the placement that the driver chose. A visible "Shell_TrayWnd" window
-// covers the bar's rectangle.
+// covers the bar's rectangle. Once both exist it sends "TaskbarCreated" to every top-level window.
 //
 // Usage: e2e_fake_taskbar.exe top|bottom|left|right L T R B
 //        e2e_fake_taskbar.exe none
@@ -192,6 +192,9 @@ int Run(HINSTANCE instance) {
   if (tray == nullptr || appBar == nullptr) return 3;
   trayWindow = tray.get();
   ShowPlacement();
+  // As the shell does whenever it creates its taskbar: every top-level window, hidden ones
+  // included, hears of it, without waiting for any of them.
+  ::SendNotifyMessageW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
 
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);

@@ -299,9 +299,9 @@ TaskbarAnswer AskTaskbarPosition() {
 FakeTaskbar FakeTaskbar::Start(const TaskbarPlacement& placement) {
   FakeTaskbar taskbar(
       Process::Start(ToolPath(L"e2e_fake_taskbar.exe"), {FormatPlacement(placement)}));
-  taskbar.process_.WaitForIdle();
-  taskbar.appBar_ = taskbar.process_.FindWindowOfClass(L"WineAppBar");
-  taskbar.tray_ = taskbar.process_.FindWindowOfClass(L"Shell_TrayWnd");
+  taskbar.process_->WaitForIdle();
+  taskbar.appBar_ = taskbar.process_->FindWindowOfClass(L"WineAppBar");
+  taskbar.tray_ = taskbar.process_->FindWindowOfClass(L"Shell_TrayWnd");
   if (taskbar.appBar_ == nullptr || taskbar.tray_ == nullptr) {
     Fail("the stand-in taskbar did not create its windows");
   }
@@ -312,10 +312,25 @@ FakeTaskbar FakeTaskbar::Start(const TaskbarPlacement& placement) {
       })) {
     Fail("Wine's own taskbar windows are found before the stand-in's");
   }
+  // The stand-in tells the windows before it takes messages, so before it answers this query.
   if (!Matches(AskTaskbarPosition(), placement)) {
     Fail("the shell does not give the stand-in's answer to ABM_GETTASKBARPOS");
   }
   return taskbar;
+}
+
+void FakeTaskbar::End() {
+  process_.reset();
+  appBar_ = nullptr;
+  tray_ = nullptr;
+}
+
+void FakeTaskbar::Restart(const TaskbarPlacement& placement) {
+  End();
+  FakeTaskbar started = Start(placement);
+  process_.emplace(std::move(*started.process_));
+  appBar_ = started.appBar_;
+  tray_ = started.tray_;
 }
 
 void FakeTaskbar::Dock(const TaskbarPlacement& placement) {

@@ -126,12 +126,18 @@ class TempFolder {
   std::vector<std::wstring> files_;
 };
 
-// The stand-in for the shell's taskbar (e2e_fake_taskbar.exe).
+// The stand-in for the shell's taskbar (e2e_fake_taskbar.exe). As the shell does, it tells every
+// top-level window, with "TaskbarCreated", once its windows exist.
 class FakeTaskbar {
  public:
   static FakeTaskbar Start(const TaskbarPlacement& placement);
   // Moves the bar; returns once the shell's own query gives the new answer.
   void Dock(const TaskbarPlacement& placement);
+  // Ends the stand-in's process as a crash of the shell would; its windows go with it.
+  void End();
+  // Ends it, if it runs, and starts a new one with new windows, as the shell does when it
+  // restarts; returns once the new one gives the shell's answer and has told every window.
+  void Restart(const TaskbarPlacement& placement);
   HWND TrayWindow() const { return tray_; }
   // The next `answered` position queries get the bar's answer and the `unanswered` after them
   // none, as from a shell that is restarting; then it answers again.
@@ -141,7 +147,7 @@ class FakeTaskbar {
 
  private:
   explicit FakeTaskbar(Process process) : process_(std::move(process)) {}
-  Process process_;
+  std::optional<Process> process_;
   HWND appBar_ = nullptr;
   HWND tray_ = nullptr;
 };

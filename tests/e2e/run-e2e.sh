@@ -93,7 +93,7 @@ done
 run_phase e2e || status=1
 for program in "${other_programs[@]}"; do
   echo "== the one-monitor scenarios against $program"
-  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='-TwoMonitors.*' \
+  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='-TwoMonitors*' \
     --gtest_brief=1 || status=1
 done
 
@@ -110,7 +110,7 @@ echo "== Wine prefix $WINEPREFIX on display $DISPLAY (two monitors)"
 run_phase e2e-two-monitors || status=1
 for program in "${other_programs[@]}"; do
   echo "== the two-monitor scenarios against $program"
-  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='TwoMonitors.*' \
+  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='TwoMonitors*' \
     --gtest_brief=1 || status=1
 done
 

@@ -1,5 +1,5 @@
 // One copy at a time: later copies end at once or ask the running one, in the quit box, to quit.
-#include <optional>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -76,27 +76,51 @@ TEST_F(SingleInstance, YesEndsBothCopiesWithExitCodeZero) {
   EXPECT_EQ(asking.WaitForExit(), 0u);
 }
 
-// How long a later copy waits for a sign of life from the running one before it gives up.
+// How long a later copy waits for a sign of life from the running one before it posts its
+// request instead.
 constexpr auto AnswerLimit = 3s;
+// Waits for a box that may open only after a long backlog of events has been worked through.
+constexpr auto BacklogDeadline = 60s;
 
 // A running copy that takes no messages (all its threads stopped) must not hang the later copy.
+// The request waits for the running copy, which asks once it runs again.
 TEST_F(SingleInstance, ALaterCopyEndsWhenTheRunningOneDoesNotAnswer) {
-  std::optional<Process> asking;
   {
     const SuspendedThreads stopped(brenvolt().process().Id());
-    asking.emplace(Brenvolt::StartCopy());
-    EXPECT_EQ(asking->WaitForExit(AnswerLimit + Deadline), 0u)
+    Process asking = Brenvolt::StartCopy();
+    EXPECT_EQ(asking.WaitForExit(AnswerLimit + 12s), 0u)
         << "the later copy hangs on a running copy that does not answer";
   }
-  // Running again, brenvolt takes what was sent to it meanwhile, nested inside a box if one opens.
-  ASSERT_TRUE(brenvolt().Settle());
-  if (const HWND box = QuitBox::Find()) {
-    ADD_FAILURE() << "a request from a later copy opened the box after the copy had given up";
-    QuitBox::Answer(box, IDNO);
-    EXPECT_EQ(asking->WaitForExit(), 0u);
-  }
-  EXPECT_TRUE(brenvolt().process().IsRunning());
+  const HWND box = QuitBox::WaitForIt();
+  ASSERT_NE(box, nullptr) << "the request was lost while the running copy was stopped";
+  QuitBox::Answer(box, IDNO);
+  EXPECT_TRUE(WaitUntil([] { return QuitBox::Find() == nullptr; }));
+  EXPECT_TRUE(brenvolt().process().IsRunning()) << "ended on No";
   EXPECT_TRUE(StillMovesWindows());
+}
+
+// On Windows events pile up whenever they come faster than passes, as the mouse pointer's do, and
+// a later copy's sign of life waits behind them. Its request must still reach the running copy.
+TEST_F(SingleInstance, ALaterCopyAsksARunningOneBusyWithABacklogOfEvents) {
+  constexpr int Backlog = 1500;
+  WindowSetup setup;
+  setup.title = L"Background window";
+  setup.rect = {700, 300, 1000, 500};
+  setup.background = true;
+  const TestWindow background = TestWindow::Open(setup);
+  // Started beforehand, so that its own start does not eat into the backlog.
+  Process asking = Process::StartSuspended(Brenvolt::Program(), {});
+  for (int event = 0; event < Backlog; ++event) {
+    background.Raise(AcceptedEvents[event % std::size(AcceptedEvents)]);
+  }
+  asking.Resume();
+
+  ASSERT_TRUE(
+      WaitUntil([] { return ::IsWindowVisible(QuitBox::Find()) != FALSE; }, BacklogDeadline))
+      << "no quit box: the request was lost behind the backlog";
+  QuitBox::Answer(QuitBox::Find(), IDYES);
+  EXPECT_EQ(brenvolt().process().WaitForExit(), 0u);
+  EXPECT_EQ(asking.WaitForExit(), 0u);
 }
 
 // Tools that close windows by their title may close any of brenvolt's windows: the program then
