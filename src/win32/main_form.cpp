@@ -9,10 +9,7 @@
 
 namespace brenvolt {
 
-TMainForm* MainForm = nullptr;
-
 static_assert(texts::QuitFlags == (MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND));
-static_assert(WmCopyData == WM_COPYDATA);
 
 namespace {
 constexpr int ClientWidth = 303;
@@ -28,7 +25,6 @@ TMainForm::TMainForm(Application& application)
 
 TMainForm::~TMainForm() {
   FormDestroy();
-  if (MainForm == this) MainForm = nullptr;
 }
 
 HWND TMainForm::Handle() {
@@ -51,7 +47,7 @@ void TMainForm::Close() {
 void TMainForm::FormCreate() {
   FindTaskbarWindow();
   PlacementPass = &placement_;
-  if (!WinEventHookHandle) InstallWinEventHook();
+  InstallWinEventHook();
   // Out of the taskbar and the task switcher, should the window ever be shown.
   const HWND window = Handle();
   const LONG exStyle = ::GetWindowLongW(window, GWL_EXSTYLE);
@@ -110,7 +106,7 @@ void TMainForm::WMCopyData(LPARAM lParam) {
     Close();
     return;
   }
-  if (!WinEventHookHandle) InstallWinEventHook();
+  InstallWinEventHook();
 }
 
 // Looking up the window's monitor rebuilds the list when that monitor's handle is gone.

@@ -40,8 +40,4 @@ class TMainForm final : public ResidentWindow {
   UniqueWindow window_;
 };
 
-// The application's reference to the resident window: set before FormCreate runs, cleared when
-// the form goes.
-extern TMainForm* MainForm;
-
 }  // namespace brenvolt
