@@ -39,7 +39,7 @@ void Application::SetTitle(const wchar_t* title) {
 // message to this thread; that message is lost, the program is not. A failure is -1 as
 // documented, or an error status such as 0xC0000005 (Wine, for a WM_COPYDATA too large to copy):
 // whatever is not a message or the quit leaves nothing to dispatch.
-void Application::Run(GetMessageFunction getMessage) {
+void RunMessageLoop(GetMessageFunction getMessage, WaitMessageFunction waitMessage) {
   MSG message;
   int failures = 0;
   for (;;) {
@@ -47,7 +47,7 @@ void Application::Run(GetMessageFunction getMessage) {
     if (result == 0) return;
     if (result < 0) {
       if (++failures >= FailuresBeforeWaiting) {
-        ::WaitMessage();
+        waitMessage();
         failures = 0;
       }
       continue;
@@ -56,6 +56,10 @@ void Application::Run(GetMessageFunction getMessage) {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
+}
+
+void Application::Run() {
+  RunMessageLoop(::GetMessageW, ::WaitMessage);
 }
 
 void Application::Terminate() {

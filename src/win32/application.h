@@ -10,9 +10,14 @@
 
 namespace brenvolt {
 
-// GetMessageW, or what stands in for it.
+// GetMessageW and WaitMessage, or what stands in for them.
 using GetMessageFunction = BOOL(WINAPI*)(LPMSG message, HWND window, UINT filterMin,
                                          UINT filterMax);
+using WaitMessageFunction = BOOL(WINAPI*)();
+
+// Takes and dispatches messages until the quit message. What getMessage gives that is neither a
+// message nor the quit is left undispatched; failures in a row make it wait for new input.
+void RunMessageLoop(GetMessageFunction getMessage, WaitMessageFunction waitMessage);
 
 class Application {
  public:
@@ -31,7 +36,7 @@ class Application {
   void SetTitle(const wchar_t* title);
 
   // Dispatches messages, window events among them, until Terminate.
-  void Run(GetMessageFunction getMessage = ::GetMessageW);
+  void Run();
   // Posts the quit message; the loop ends once the current handler has returned.
   static void Terminate();
 
