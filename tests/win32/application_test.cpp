@@ -71,14 +71,16 @@ struct ScriptedQueue {
     *message = MSG{};
     message->hwnd = target;
     message->message = WM_APP;
+    BOOL failure = -1;
     if (next < script.size()) {
       const Step step = script[next++];
       if (step.result > 0) message->message = step.message;
       if (step.result >= 0) return step.result;
+      failure = step.result;
     }
     ++failuresSinceWait;
     if (failuresSinceWait > mostFailuresInARow) mostFailuresInARow = failuresSinceWait;
-    return failuresSinceWait < GiveUpAfter ? -1 : 0;
+    return failuresSinceWait < GiveUpAfter ? failure : 0;
   }
   static BOOL WINAPI Wait() {
     failuresSinceWait = 0;
