@@ -40,6 +40,7 @@ class WinEventHooks {
   SetEventHook setHook_;
   // hooks_[i] is the hook for winevent::Accepted[i].
   std::array<UniqueWinEventHook, winevent::Accepted.size()> hooks_;
+  static_assert(!winevent::Accepted.empty(), "the first hook tells whether the set is installed");
 };
 
 // The installed hooks; empty when none are installed.

@@ -36,7 +36,7 @@ struct Running {
 };
 
 TEST(Start, AFirstCopyRunsWithItsMutexHooksAndWindowsAndLeavesNoneBehind) {
-  ASSERT_FALSE(InstanceMutexExists());
+  ASSERT_FALSE(InstanceMutexExists()) << "a running copy holds the mutex";
   ASSERT_NE(::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Running::Look), 0u);
   Start(::GetModuleHandleW(nullptr));
 
