@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "own_thread.h"
-#include "stub_desktop.h"
+#include "simulated_desktop.h"
 
 namespace brenvolt {
 namespace {
@@ -16,7 +16,7 @@ class ApplicationTest : public ::testing::Test {
  protected:
   void TearDown() override { TakeQuitMessage(); }
 
-  StubDesktop desktop_;
+  SimulatedDesktop desktop_;
   Application application_{::GetModuleHandleW(nullptr), desktop_};
 };
 

@@ -11,7 +11,7 @@
 
 #include "core/config_request.h"
 #include "own_thread.h"
-#include "stub_desktop.h"
+#include "simulated_desktop.h"
 #include "win32/handle_conversion.h"
 #include "win32/taskbar_window.h"
 #include "win32/win_event_hook.h"
@@ -46,7 +46,14 @@ class ResidentWindowTest : public ::testing::Test {
     SendCopyData(&request);
   }
 
-  StubDesktop desktop_;
+  // No taskbar, so that a pass ends at once; one monitor, from which the list is built.
+  static SimulatedDesktop OneMonitor() {
+    SimulatedDesktop desktop;
+    desktop.monitors = {0x10};
+    return desktop;
+  }
+
+  SimulatedDesktop desktop_ = OneMonitor();
   Application application_{::GetModuleHandleW(nullptr), desktop_};
   std::optional<TMainForm> form_;
   HWND window_ = nullptr;
@@ -128,16 +135,16 @@ std::vector<MonitorHandle> Listed(const TScreen& screen) {
 // The list is rebuilt exactly when the monitor nearest to the window has left it.
 TEST_F(ResidentWindowTest, ADisplayChangeRebuildsTheMonitorListWhenTheNearestMonitorIsMissing) {
   ASSERT_EQ(Listed(application_.Screen()), (std::vector<MonitorHandle>{0x10}));
-  const int enumerations = desktop_.enumerations;
+  desktop_.AddWindow(FromWindow(window_)).nearestMonitor = 0x10;
   desktop_.monitors = {0x10, 0x20};
   EXPECT_EQ(::SendMessageW(window_, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 800)), 0);
   EXPECT_EQ(Listed(application_.Screen()), (std::vector<MonitorHandle>{0x10}));
-  EXPECT_EQ(desktop_.enumerations, enumerations);
+  EXPECT_EQ(desktop_.Count("EnumDisplayMonitors"), 1u);
 
-  desktop_.nearest = 0x20;
+  desktop_.Window(FromWindow(window_)).nearestMonitor = 0x20;
   EXPECT_EQ(::SendMessageW(window_, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 800)), 0);
   EXPECT_EQ(Listed(application_.Screen()), (std::vector<MonitorHandle>{0x10, 0x20}));
-  EXPECT_EQ(desktop_.enumerations, enumerations + 1);
+  EXPECT_EQ(desktop_.Count("EnumDisplayMonitors"), 2u);
 }
 
 }  // namespace

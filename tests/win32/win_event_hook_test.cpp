@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "stub_desktop.h"
+#include "simulated_desktop.h"
 #include "win32/handle_conversion.h"
 
 namespace brenvolt {
@@ -78,10 +78,6 @@ TEST_P(RefusedHook, LeavesNoHookInstalledAndTheNextInstallTriesAgain) {
 INSTANTIATE_TEST_SUITE_P(EachHook, RefusedHook,
                          ::testing::Range(std::size_t{0}, winevent::Accepted.size()));
 
-struct ResidentStandIn final : ResidentWindow {
-  void Close() override {}
-};
-
 // The callback over a pass whose desktop has no taskbar: a pass that starts asks for the taskbar
 // once and ends.
 class WinEventCallbackTest : public ::testing::Test {
@@ -93,20 +89,19 @@ class WinEventCallbackTest : public ::testing::Test {
   void TearDown() override { PlacementPass = nullptr; }
 
   static constexpr Hwnd Before = 0x1234;
-  StubDesktop desktop_;
+  SimulatedDesktop desktop_;
   TScreen screen_{desktop_};
-  ResidentStandIn owner_;
   Hwnd taskbar_ = 0;
-  PlacementEngine pass_{desktop_, screen_, owner_, EventWindow, taskbar_};
+  PlacementEngine pass_{desktop_, screen_, desktop_, EventWindow, taskbar_};
 };
 
 TEST_F(WinEventCallbackTest, AnAcceptedEventStoresItsWindowZeroIncludedAndRunsOnePass) {
-  int passes = 0;
+  std::size_t passes = 0;
   for (const std::uint32_t event : winevent::Accepted) {
     for (const Hwnd window : {Hwnd{0x5678}, Hwnd{0}}) {
       WinEventCallback(nullptr, event, ToWindow(window), OBJID_CLIENT, 7, 0, 0);
       EXPECT_EQ(EventWindow, window) << std::hex << event;
-      EXPECT_EQ(desktop_.taskbarQueries, ++passes) << std::hex << event;
+      EXPECT_EQ(desktop_.Count("GetTaskbarPos"), ++passes) << std::hex << event;
     }
   }
 }
@@ -118,7 +113,7 @@ TEST_F(WinEventCallbackTest, AnyOtherEventChangesNothing) {
     WinEventCallback(nullptr, event, ToWindow(0x5678), OBJID_WINDOW, CHILDID_SELF, 0, 0);
     EXPECT_EQ(EventWindow, Before) << std::hex << event;
   }
-  EXPECT_EQ(desktop_.taskbarQueries, 0);
+  EXPECT_EQ(desktop_.Count("GetTaskbarPos"), 0u);
 }
 
 }  // namespace
