@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ struct AnswerCase {
   int answer;
   bool quits;
 };
+void PrintTo(const AnswerCase& answerCase, std::ostream* out) {
+  *out << answerCase.name;
+}
 
 class QuitBox : public ResidentWindowTest, public ::testing::WithParamInterface<AnswerCase> {};
 
