@@ -7,8 +7,6 @@
 
 namespace brenvolt {
 
-inline constexpr std::uint32_t WmCopyData = 0x004A;
-
 // As sent: the seven units of "/Config" followed by two zero units, 18 bytes.
 inline constexpr char16_t ConfigRequestPayload[] = u"/Config\0";
 static_assert(sizeof(ConfigRequestPayload) == 18);

@@ -9,8 +9,9 @@ constexpr wchar_t ApplicationClassName[] = L"BrenvoltApplication";
 constexpr int FailuresBeforeWaiting = 16;
 }  // namespace
 
-Application::Application(HINSTANCE instance)
+Application::Application(HINSTANCE instance, brenvolt::Desktop& desktop)
     : instance_(instance),
+      desktop_(desktop),
       screen_(desktop_),
       windowClass_(instance, ApplicationClassName, &Application::WindowProc),
       window_(::CreateWindowExW(/*dwExStyle=*/0, ApplicationClassName, /*lpWindowName=*/L"",
@@ -35,17 +36,18 @@ void Application::SetTitle(const wchar_t* title) {
 }
 
 // Only the quit message ends the loop. GetMessageW fails when the system cannot deliver a
-// message to this thread (Wine does for a WM_COPYDATA too large to copy); that message is lost,
-// the program is not.
-void Application::Run() {
+// message to this thread; that message is lost, the program is not. A failure is -1 as
+// documented, or an error status such as 0xC0000005 (Wine, for a WM_COPYDATA too large to copy):
+// whatever is not a message or the quit leaves nothing to dispatch.
+void RunMessageLoop(GetMessageFunction getMessage, WaitMessageFunction waitMessage) {
   MSG message;
   int failures = 0;
   for (;;) {
-    const BOOL result = ::GetMessageW(&message, nullptr, 0, 0);
+    const BOOL result = getMessage(&message, nullptr, 0, 0);
     if (result == 0) return;
-    if (result == -1) {
+    if (result < 0) {
       if (++failures >= FailuresBeforeWaiting) {
-        ::WaitMessage();
+        waitMessage();
         failures = 0;
       }
       continue;
@@ -54,6 +56,10 @@ void Application::Run() {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
+}
+
+void Application::Run() {
+  RunMessageLoop(::GetMessageW, ::WaitMessage);
 }
 
 void Application::Terminate() {

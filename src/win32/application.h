@@ -4,23 +4,32 @@
 
 #include <windows.h>
 
+#include "core/desktop.h"
 #include "core/screen.h"
 #include "handles.h"
-#include "win32_desktop.h"
 
 namespace brenvolt {
 
+// GetMessageW and WaitMessage, or what stands in for them.
+using GetMessageFunction = BOOL(WINAPI*)(LPMSG message, HWND window, UINT filterMin,
+                                         UINT filterMax);
+using WaitMessageFunction = BOOL(WINAPI*)();
+
+// Takes and dispatches messages until the quit message. What getMessage gives that is neither a
+// message nor the quit is left undispatched; failures in a row make it wait for new input.
+void RunMessageLoop(GetMessageFunction getMessage, WaitMessageFunction waitMessage);
+
 class Application {
  public:
-  // Builds the monitor list and creates the hidden application window.
-  explicit Application(HINSTANCE instance);
+  // Builds the monitor list from the desktop and creates the hidden application window.
+  Application(HINSTANCE instance, brenvolt::Desktop& desktop);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
   HINSTANCE Instance() const { return instance_; }
   // The hidden application window; a later copy names it in its request.
   HWND Handle() const { return window_.get(); }
-  Win32Desktop& Desktop() { return desktop_; }
+  brenvolt::Desktop& Desktop() { return desktop_; }
   TScreen& Screen() { return screen_; }
 
   // The title is also the application window's text.
@@ -40,7 +49,7 @@ class Application {
                                      LPARAM lParam) noexcept;
 
   HINSTANCE instance_;
-  Win32Desktop desktop_;
+  brenvolt::Desktop& desktop_;
   TScreen screen_;
   WindowClass windowClass_;
   UniqueWindow window_;

@@ -11,10 +11,7 @@
 
 namespace brenvolt {
 
-TMainForm* MainForm = nullptr;
-
 static_assert(texts::QuitFlags == (MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND));
-static_assert(WmCopyData == WM_COPYDATA);
 
 namespace {
 constexpr int ClientWidth = 303;
@@ -32,7 +29,6 @@ TMainForm::TMainForm(Application& application)
 
 TMainForm::~TMainForm() {
   FormDestroy();
-  if (MainForm == this) MainForm = nullptr;
 }
 
 HWND TMainForm::Handle() {
@@ -55,7 +51,7 @@ void TMainForm::Close() {
 void TMainForm::FormCreate() {
   FindTaskbarWindow();
   PlacementPass = &placement_;
-  if (!WinEventHookHandle) InstallWinEventHook();
+  InstallWinEventHook();
   // Out of the taskbar and the task switcher, should the window ever be shown.
   const HWND window = Handle();
   const LONG exStyle = ::GetWindowLongW(window, GWL_EXSTYLE);
@@ -144,7 +140,7 @@ void TMainForm::AskWhetherToQuit() {
     Close();
     return;
   }
-  if (!WinEventHookHandle) InstallWinEventHook();
+  InstallWinEventHook();
 }
 
 // The shell has replaced its taskbar window, after a restart of the shell, or created its first

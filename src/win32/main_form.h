@@ -49,8 +49,4 @@ class TMainForm final : public ResidentWindow {
   UINT taskbarCreated_;
 };
 
-// The application's reference to the resident window: set before FormCreate runs, cleared when
-// the form goes.
-extern TMainForm* MainForm;
-
 }  // namespace brenvolt

@@ -1,6 +1,4 @@
-// The program's entry: one running copy per logon session; a later copy started without
-// arguments asks the running one whether to quit.
-#include <windows.h>
+#include "startup.h"
 
 #include <cstdlib>
 #include <optional>
@@ -11,6 +9,7 @@
 #include "handles.h"
 #include "main_form.h"
 #include "wide_text.h"
+#include "win32_desktop.h"
 
 namespace brenvolt {
 namespace {
@@ -67,8 +66,11 @@ void AskRunningCopy(const Application& application) {
                  reinterpret_cast<LPARAM>(&request));
 }
 
+}  // namespace
+
 void Start(HINSTANCE instance) {
-  Application application(instance);
+  Win32Desktop desktop;
+  Application application(instance, desktop);
   const MutexCall open = OpenInstanceMutex();
   InstanceRole role = DecideInstanceRole(open, std::nullopt);
   // Kept open until the program ends; never waited on or owned. A copy that lost the race
@@ -84,18 +86,8 @@ void Start(HINSTANCE instance) {
   }
   application.SetTitle(widetexts::ApplicationTitle.text);
   TMainForm mainForm(application);
-  MainForm = &mainForm;
   mainForm.FormCreate();
   application.Run();
 }
 
-}  // namespace
 }  // namespace brenvolt
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
-                    int /*showCommand*/) {
-  // Before anything loads a library: from here on implicit loads search System32 only.
-  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  brenvolt::Start(instance);
-  return 0;
-}

@@ -1,8 +1,5 @@
 #include "win_event_hook.h"
 
-#include <iterator>
-
-#include "core/event_filter.h"
 #include "handle_conversion.h"
 
 namespace brenvolt {
@@ -11,20 +8,18 @@ WinEventHooks WinEventHookHandle;
 Hwnd EventWindow = 0;
 PlacementEngine* PlacementPass = nullptr;
 
-namespace {
-constexpr DWORD HookedEvents[] = {winevent::SystemForeground, winevent::SystemMoveSizeEnd,
-                                  winevent::ObjectLocationChange};
-}  // namespace
+HWINEVENTHOOK SetAcceptedEventHook(DWORD event) noexcept {
+  // Out of context: the callback runs on this thread while it takes messages, so it never runs
+  // beside other code of the program.
+  return ::SetWinEventHook(/*eventMin=*/event, /*eventMax=*/event, /*hmodWinEventProc=*/nullptr,
+                           WinEventCallback, /*idProcess=*/0, /*idThread=*/0,
+                           WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+}
 
 void WinEventHooks::Install() noexcept {
   if (*this) return;
-  for (std::size_t i = 0; i < std::size(HookedEvents); ++i) {
-    // Out of context: the callback runs on this thread while it takes messages, so it never runs
-    // beside other code of the program.
-    hooks_[i].reset(::SetWinEventHook(/*eventMin=*/HookedEvents[i], /*eventMax=*/HookedEvents[i],
-                                      /*hmodWinEventProc=*/nullptr, WinEventCallback,
-                                      /*idProcess=*/0, /*idThread=*/0,
-                                      WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    hooks_[i].reset(setHook_(winevent::Accepted[i]));
     if (!hooks_[i]) {
       Remove();
       return;
@@ -34,7 +29,7 @@ void WinEventHooks::Install() noexcept {
 
 void WinEventHooks::Remove() noexcept {
   // In reverse order of installing.
-  for (std::size_t i = std::size(hooks_); i > 0; --i) hooks_[i - 1].reset();
+  for (std::size_t i = hooks_.size(); i > 0; --i) hooks_[i - 1].reset();
 }
 
 void InstallWinEventHook() noexcept {
@@ -45,8 +40,8 @@ void RemoveWinEventHook() noexcept {
   WinEventHookHandle.Remove();
 }
 
-// Only the three events are hooked, but the check stays: it is the whole cost of anything else
-// that should arrive. An accepted event runs a whole pass before the callback returns.
+// Only the accepted events are hooked, but the check stays: it is the whole cost of anything
+// else that should arrive. An accepted event runs a whole pass before the callback returns.
 void CALLBACK WinEventCallback(HWINEVENTHOOK /*hWinEventHook*/, DWORD event, HWND hwnd,
                                LONG /*idObject*/, LONG /*idChild*/, DWORD /*idEventThread*/,
                                DWORD /*dwmsEventTime*/) noexcept {

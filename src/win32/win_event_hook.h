@@ -1,18 +1,34 @@
-// The window-event hooks that start the placement passes: one for each of the three events that
-// a pass is for, so that the system delivers no other event to this process.
+// The window-event hooks that start the placement passes: one for each accepted event, so that
+// the system delivers no other event to this process.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
+
 #include "core/desktop_types.h"
+#include "core/event_filter.h"
 #include "core/placement_engine.h"
 #include "handles.h"
 
 namespace brenvolt {
 
-// The three hooks as one: installed all or none, removed together.
+void CALLBACK WinEventCallback(HWINEVENTHOOK hWinEventHook, DWORD event, HWND hwnd, LONG idObject,
+                               LONG idChild, DWORD idEventThread, DWORD dwmsEventTime) noexcept;
+
+// Sets the hook for one event; null when the system refuses it.
+using SetEventHook = HWINEVENTHOOK (*)(DWORD event) noexcept;
+
+// The program's hook for one event: out of context, every process but this one, calling
+// WinEventCallback.
+HWINEVENTHOOK SetAcceptedEventHook(DWORD event) noexcept;
+
+// The hooks for the accepted events as one: installed all or none, removed together.
 class WinEventHooks {
  public:
+  constexpr explicit WinEventHooks(SetEventHook setHook = SetAcceptedEventHook)
+      : setHook_(setHook) {}
+
   // Does nothing when installed already. When any hook fails, the others go again and the set
   // stays uninstalled.
   void Install() noexcept;
@@ -21,8 +37,10 @@ class WinEventHooks {
   explicit operator bool() const { return static_cast<bool>(hooks_[0]); }
 
  private:
-  // One for each of the three accepted events.
-  UniqueWinEventHook hooks_[3];
+  SetEventHook setHook_;
+  // hooks_[i] is the hook for winevent::Accepted[i].
+  std::array<UniqueWinEventHook, winevent::Accepted.size()> hooks_;
+  static_assert(!winevent::Accepted.empty(), "the first hook tells whether the set is installed");
 };
 
 // The installed hooks; empty when none are installed.
@@ -35,8 +53,5 @@ extern PlacementEngine* PlacementPass;
 
 void InstallWinEventHook() noexcept;
 void RemoveWinEventHook() noexcept;
-
-void CALLBACK WinEventCallback(HWINEVENTHOOK hWinEventHook, DWORD event, HWND hwnd, LONG idObject,
-                               LONG idChild, DWORD idEventThread, DWORD dwmsEventTime) noexcept;
 
 }  // namespace brenvolt

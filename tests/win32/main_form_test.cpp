@@ -1,0 +1,155 @@
+// The resident window under Wine: its identity and style, its hooks over its life, the control
+// request and its quit box, its close and the display change. Requests are sent from this
+// process, which Wine cannot do between processes for a WM_COPYDATA without data.
+#include "win32/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/config_request.h"
+#include "own_thread.h"
+#include "simulated_desktop.h"
+#include "win32/handle_conversion.h"
+#include "win32/taskbar_window.h"
+#include "win32/win_event_hook.h"
+
+namespace brenvolt {
+namespace {
+
+class ResidentWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_.emplace(application_);
+    form_->FormCreate();
+    window_ = form_->Handle();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(WinEventHookHandle);
+  }
+  void TearDown() override {
+    form_.reset();
+    TakeQuitMessage();
+  }
+
+  // A WM_COPYDATA sent from this thread; the request's result is 0 whatever it carried.
+  void SendCopyData(const COPYDATASTRUCT* data) {
+    EXPECT_EQ(::SendMessageW(window_, WM_COPYDATA, reinterpret_cast<WPARAM>(application_.Handle()),
+                             reinterpret_cast<LPARAM>(data)),
+              0);
+  }
+  void SendConfigRequest() {
+    COPYDATASTRUCT request{};
+    request.cbData = sizeof(ConfigRequestPayload);
+    request.lpData = const_cast<char16_t*>(ConfigRequestPayload);
+    SendCopyData(&request);
+  }
+
+  // No taskbar, so that a pass ends at once; one monitor, from which the list is built.
+  static SimulatedDesktop OneMonitor() {
+    SimulatedDesktop desktop;
+    desktop.monitors = {0x10};
+    return desktop;
+  }
+
+  SimulatedDesktop desktop_ = OneMonitor();
+  Application application_{::GetModuleHandleW(nullptr), desktop_};
+  std::optional<TMainForm> form_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(ResidentWindowTest, IsAHiddenToolWindowFoundByItsClassAndText) {
+  EXPECT_EQ(::FindWindowW(L"TMainForm", L"Brenvolt"), window_);
+  EXPECT_FALSE(::IsWindowVisible(window_));
+  const LONG style = ::GetWindowLongW(window_, GWL_STYLE);
+  EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), WS_POPUP);
+  EXPECT_NE(::GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+  EXPECT_EQ(TaskbarWindow, FromWindow(::FindWindowW(L"Shell_TrayWnd", nullptr)));
+  EXPECT_NE(PlacementPass, nullptr);
+}
+
+TEST_F(ResidentWindowTest, DestroyedItLeavesNoHookAndNoPassBehind) {
+  form_.reset();
+  EXPECT_FALSE(WinEventHookHandle);
+  EXPECT_EQ(PlacementPass, nullptr);
+  EXPECT_FALSE(::IsWindow(window_));
+  EXPECT_EQ(::FindWindowW(L"TMainForm", L"Brenvolt"), nullptr);
+}
+
+TEST_F(ResidentWindowTest, ClosingItPostsTheQuitWithCodeZero) {
+  EXPECT_EQ(::SendMessageW(window_, WM_CLOSE, 0, 0), 0);
+  EXPECT_EQ(TakeQuitMessage(), 0);
+  EXPECT_TRUE(::IsWindow(window_));
+  EXPECT_TRUE(WinEventHookHandle);
+}
+
+TEST_F(ResidentWindowTest, ACopyDataThatIsNoRequestShowsNothingAndKeepsTheHooks) {
+  MessageBoxes boxes(IDYES);
+  SendCopyData(nullptr);
+  const char16_t other[] = u"/config";
+  const COPYDATASTRUCT cases[] = {
+      {0, sizeof(other), const_cast<char16_t*>(other)},
+      {0, 0, const_cast<char16_t*>(ConfigRequestPayload)},
+      {0, sizeof(ConfigRequestPayload), nullptr},
+  };
+  for (const COPYDATASTRUCT& data : cases) SendCopyData(&data);
+  EXPECT_EQ(boxes.Count(), 0);
+  EXPECT_TRUE(WinEventHookHandle);
+  EXPECT_EQ(TakeQuitMessage(), -1);
+}
+
+struct AnswerCase {
+  const char* name;
+  int answer;
+  bool quits;
+};
+void PrintTo(const AnswerCase& answerCase, std::ostream* out) {
+  *out << answerCase.name;
+}
+
+class QuitBox : public ResidentWindowTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+// Only Yes quits; No, and a box that could not be shown, put the hooks back. No pass runs while
+// the box is open.
+TEST_P(QuitBox, AnswerDecidesBetweenQuittingAndGoingOnWithTheHooks) {
+  MessageBoxes boxes(GetParam().answer);
+  SendConfigRequest();
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_FALSE(boxes.HookedWhileShown());
+  EXPECT_EQ(boxes.LastOwner(), application_.Handle());
+  EXPECT_EQ(TakeQuitMessage(), GetParam().quits ? 0 : -1);
+  EXPECT_EQ(static_cast<bool>(WinEventHookHandle), !GetParam().quits);
+  EXPECT_TRUE(::IsWindow(window_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, QuitBox,
+                         ::testing::Values(AnswerCase{"Yes", IDYES, true},
+                                           AnswerCase{"No", IDNO, false},
+                                           AnswerCase{"NotShown", RefuseBox, false}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+std::vector<MonitorHandle> Listed(const TScreen& screen) {
+  std::vector<MonitorHandle> handles;
+  for (const TMonitor& monitor : screen.Monitors()) handles.push_back(monitor.Handle);
+  return handles;
+}
+
+// The list is rebuilt exactly when the monitor nearest to the window has left it.
+TEST_F(ResidentWindowTest, ADisplayChangeRebuildsTheMonitorListWhenTheNearestMonitorIsMissing) {
+  ASSERT_EQ(Listed(application_.Screen()), (std::vector<MonitorHandle>{0x10}));
+  desktop_.AddWindow(FromWindow(window_)).nearestMonitor = 0x10;
+  desktop_.monitors = {0x10, 0x20};
+  EXPECT_EQ(::SendMessageW(window_, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 800)), 0);
+  EXPECT_EQ(Listed(application_.Screen()), (std::vector<MonitorHandle>{0x10}));
+  EXPECT_EQ(desktop_.Count("EnumDisplayMonitors"), 1u);
+
+  desktop_.Window(FromWindow(window_)).nearestMonitor = 0x20;
+  EXPECT_EQ(::SendMessageW(window_, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 800)), 0);
+  EXPECT_EQ(Listed(application_.Screen()), (std::vector<MonitorHandle>{0x10, 0x20}));
+  EXPECT_EQ(desktop_.Count("EnumDisplayMonitors"), 2u);
+}
+
+}  // namespace
+}  // namespace brenvolt

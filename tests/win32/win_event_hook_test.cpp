@@ -1,0 +1,120 @@
+// The hooks as the system grants and refuses them, and the callback's choice of events, run under
+// Wine.
+#include "win32/win_event_hook.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "simulated_desktop.h"
+#include "win32/handle_conversion.h"
+
+namespace brenvolt {
+namespace {
+
+// Grants real hooks until the call numbered refuseAt, which it refuses; records what it was
+// asked and what it granted.
+struct HookRequests {
+  static inline std::size_t refuseAt = SIZE_MAX;
+  static inline std::vector<DWORD> events;
+  static inline std::vector<HWINEVENTHOOK> granted;
+
+  static HWINEVENTHOOK Set(DWORD event) noexcept {
+    events.push_back(event);
+    if (events.size() - 1 == refuseAt) return nullptr;
+    HWINEVENTHOOK hook = SetAcceptedEventHook(event);
+    if (hook != nullptr) granted.push_back(hook);
+    return hook;
+  }
+
+  static void Reset(std::size_t refuse) {
+    refuseAt = refuse;
+    events.clear();
+    granted.clear();
+  }
+};
+
+// A hook that UnhookWinEvent no longer knows has been removed.
+bool StillInstalled(HWINEVENTHOOK hook) {
+  return ::UnhookWinEvent(hook) != FALSE;
+}
+
+TEST(WinEventHooks, InstallsOneHookForEachAcceptedEventInTheListsOrder) {
+  HookRequests::Reset(SIZE_MAX);
+  WinEventHooks hooks(&HookRequests::Set);
+  hooks.Install();
+  ASSERT_TRUE(hooks);
+  EXPECT_EQ(HookRequests::events,
+            std::vector<DWORD>(winevent::Accepted.begin(), winevent::Accepted.end()));
+  ASSERT_EQ(HookRequests::granted.size(), winevent::Accepted.size());
+
+  // Installed already: nothing is asked of the system.
+  hooks.Install();
+  EXPECT_EQ(HookRequests::events.size(), winevent::Accepted.size());
+
+  hooks.Remove();
+  EXPECT_FALSE(hooks);
+  for (const HWINEVENTHOOK hook : HookRequests::granted) EXPECT_FALSE(StillInstalled(hook));
+}
+
+class RefusedHook : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(RefusedHook, LeavesNoHookInstalledAndTheNextInstallTriesAgain) {
+  HookRequests::Reset(GetParam());
+  WinEventHooks hooks(&HookRequests::Set);
+  hooks.Install();
+  EXPECT_FALSE(hooks);
+  EXPECT_EQ(HookRequests::events.size(), GetParam() + 1);
+  EXPECT_EQ(HookRequests::granted.size(), GetParam());
+  for (const HWINEVENTHOOK hook : HookRequests::granted) EXPECT_FALSE(StillInstalled(hook));
+
+  HookRequests::Reset(SIZE_MAX);
+  hooks.Install();
+  EXPECT_TRUE(hooks);
+  EXPECT_EQ(HookRequests::granted.size(), winevent::Accepted.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachHook, RefusedHook,
+                         ::testing::Range(std::size_t{0}, winevent::Accepted.size()));
+
+// The callback over a pass whose desktop has no taskbar: a pass that starts asks for the taskbar
+// once and ends.
+class WinEventCallbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlacementPass = &pass_;
+    EventWindow = Before;
+  }
+  void TearDown() override { PlacementPass = nullptr; }
+
+  static constexpr Hwnd Before = 0x1234;
+  SimulatedDesktop desktop_;
+  TScreen screen_{desktop_};
+  Hwnd taskbar_ = 0;
+  PlacementEngine pass_{desktop_, screen_, desktop_, EventWindow, taskbar_};
+};
+
+TEST_F(WinEventCallbackTest, AnAcceptedEventStoresItsWindowZeroIncludedAndRunsOnePass) {
+  std::size_t passes = 0;
+  for (const std::uint32_t event : winevent::Accepted) {
+    for (const Hwnd window : {Hwnd{0x5678}, Hwnd{0}}) {
+      WinEventCallback(nullptr, event, ToWindow(window), OBJID_CLIENT, 7, 0, 0);
+      EXPECT_EQ(EventWindow, window) << std::hex << event;
+      EXPECT_EQ(desktop_.Count("GetTaskbarPos"), ++passes) << std::hex << event;
+    }
+  }
+}
+
+TEST_F(WinEventCallbackTest, AnyOtherEventChangesNothing) {
+  constexpr DWORD Others[] = {EVENT_SYSTEM_MOVESIZESTART, EVENT_OBJECT_SHOW, EVENT_OBJECT_CREATE,
+                              EVENT_OBJECT_FOCUS, 0x7FFFFFFF};
+  for (const DWORD event : Others) {
+    WinEventCallback(nullptr, event, ToWindow(0x5678), OBJID_WINDOW, CHILDID_SELF, 0, 0);
+    EXPECT_EQ(EventWindow, Before) << std::hex << event;
+  }
+  EXPECT_EQ(desktop_.Count("GetTaskbarPos"), 0u);
+}
+
+}  // namespace
+}  // namespace brenvolt
