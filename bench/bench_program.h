@@ -12,16 +12,14 @@
 
 namespace brenvolt::bench {
 
-inline constexpr std::array<DWORD, 3> AcceptedEvents = {
-    winevent::SystemForeground, winevent::SystemMoveSizeEnd, winevent::ObjectLocationChange};
-
 // One hook per accepted event, with brenvolt's flags; all or none installed.
 class AcceptedEventHooks {
  public:
   explicit AcceptedEventHooks(WINEVENTPROC callback) {
-    for (std::size_t i = 0; i < AcceptedEvents.size(); ++i) {
-      hooks_[i].reset(::SetWinEventHook(AcceptedEvents[i], AcceptedEvents[i], nullptr, callback, 0,
-                                        0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
+    for (std::size_t i = 0; i < winevent::Accepted.size(); ++i) {
+      const DWORD event = winevent::Accepted[i];
+      hooks_[i].reset(::SetWinEventHook(event, event, nullptr, callback, 0, 0,
+                                        WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS));
       if (!hooks_[i]) {
         for (auto& hook : hooks_) hook.reset();
         return;
@@ -31,7 +29,7 @@ class AcceptedEventHooks {
   bool Installed() const { return static_cast<bool>(hooks_.back()); }
 
  private:
-  std::array<UniqueWinEventHook, AcceptedEvents.size()> hooks_;
+  std::array<UniqueWinEventHook, winevent::Accepted.size()> hooks_;
 };
 
 inline UniqueWindow CreateSyncWindow(HINSTANCE instance, const wchar_t* className) {

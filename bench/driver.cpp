@@ -1,16 +1,19 @@
 // Drives one benchmark run under Wine: the stand-in taskbar at the top, three windows of its own
 // (one that it puts under the bar, one in the background, one already placed), and in turn
-// brenvolt.exe, the floor program, the empty hook and the poller. It raises the events itself and
-// reads the cost from /proc. Prints one tab-separated line per figure on standard output, for
-// scripts/bench to tabulate; no figure is judged here.
+// brenvolt.exe, the floor program, the empty hook, the whole-range hook and the poller. It raises
+// the events itself and reads the cost from /proc. Prints its options and then one tab-separated
+// line per figure on standard output, for scripts/bench to tabulate; no figure is judged here.
 //
 // Usage: bench_driver.exe --prefix UNIX-PATH --brenvolt EXE --floor EXE --empty-hook EXE
-//                         --poller EXE --empty-program EXE [--rounds N] [--events N]
-//                         [--ignored-events N] [--moves N] [--poller-moves N] [--idle-seconds N]
-//                         [--starts N] [--passes SMALL LARGE]
+//                         --whole-range-hook EXE --poller EXE --empty-program EXE [--rounds N]
+//                         [--events N] [--ignored-events N] [--moves N] [--poller-moves N]
+//                         [--idle-seconds N] [--starts N] [--passes SMALL LARGE]
+//                         [--load-seconds SECONDS]
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <future>
 #include <optional>
 #include <random>
@@ -27,6 +30,7 @@ namespace brenvolt::bench {
 namespace {
 
 using e2e::BarHeight;
+using measure::LinuxProcess;
 using namespace std::chrono_literals;
 
 constexpr DWORD IgnoredEvent = EVENT_OBJECT_NAMECHANGE;
@@ -34,9 +38,25 @@ constexpr DWORD AcceptedEvent = winevent::ObjectLocationChange;
 // A queue of a few thousand passes takes seconds to drain; give it minutes.
 constexpr UINT DrainMilliseconds = 300'000;
 
+// The loads that Windows raises and Wine does not, as events about a window, at their rates: the
+// caret's location changes about the foreground window while typing (slow and fast typing), and
+// the pointer's (an office and a gaming mouse). The pointer's carry no window on Windows, which
+// NotifyWinEvent refuses under Wine; an event about a background window takes the same path
+// through a pass, up to the foreground test.
+struct Load {
+  const char* name;
+  LONG object;
+  bool aboutForeground;
+  int perSecond;
+};
+constexpr Load Loads[] = {{"caret", OBJID_CARET, true, 10},
+                          {"caret", OBJID_CARET, true, 300},
+                          {"pointer", OBJID_CURSOR, false, 125},
+                          {"pointer", OBJID_CURSOR, false, 1000}};
+
 struct Options {
   std::wstring prefix;
-  std::wstring brenvolt, floor, emptyHook, poller, emptyProgram;
+  std::wstring brenvolt, floor, emptyHook, wholeRangeHook, poller, emptyProgram;
   int rounds = 3;
   int events = 2000;
   int ignoredEvents = 20000;
@@ -46,6 +66,19 @@ struct Options {
   int starts = 5;
   int smallPasses = 1000;
   int largePasses = 100000;
+  double loadSeconds = 10;
+
+  // One line per figure option, so that the report states the method as it was run.
+  void Print() const {
+    std::printf(
+        "option\trounds\t%d\noption\tevents\t%d\noption\tignored-events\t%d\n"
+        "option\tmoves\t%d\noption\tpoller-moves\t%d\noption\tidle-seconds\t%d\n"
+        "option\tstarts\t%d\noption\tsmall-passes\t%d\noption\tlarge-passes\t%d\n"
+        "option\tload-seconds\t%g\n",
+        rounds, events, ignoredEvents, moves, pollerMoves, idleSeconds, starts, smallPasses,
+        largePasses, loadSeconds);
+    std::fflush(stdout);
+  }
 };
 
 Options ParseOptions(int argc, wchar_t** argv) {
@@ -62,6 +95,8 @@ Options ParseOptions(int argc, wchar_t** argv) {
       options.floor = text(i);
     else if (name == L"--empty-hook")
       options.emptyHook = text(i);
+    else if (name == L"--whole-range-hook")
+      options.wholeRangeHook = text(i);
     else if (name == L"--poller")
       options.poller = text(i);
     else if (name == L"--empty-program")
@@ -80,6 +115,8 @@ Options ParseOptions(int argc, wchar_t** argv) {
       options.idleSeconds = number(i);
     else if (name == L"--starts")
       options.starts = number(i);
+    else if (name == L"--load-seconds")
+      options.loadSeconds = i + 1 < argc ? std::wcstod(argv[++i], nullptr) : 0;
     else if (name == L"--passes") {
       options.smallPasses = number(i);
       options.largePasses = number(i);
@@ -87,8 +124,9 @@ Options ParseOptions(int argc, wchar_t** argv) {
       throw std::invalid_argument("unknown option");
     }
   }
-  for (const auto* required : {&options.prefix, &options.brenvolt, &options.floor,
-                               &options.emptyHook, &options.poller, &options.emptyProgram}) {
+  for (const auto* required :
+       {&options.prefix, &options.brenvolt, &options.floor, &options.emptyHook,
+        &options.wholeRangeHook, &options.poller, &options.emptyProgram}) {
     if (required->empty()) throw std::invalid_argument("a required option is missing");
   }
   return options;
@@ -100,17 +138,49 @@ std::int64_t Ticks() {
   return now.QuadPart;
 }
 
-double TicksToMilliseconds(std::int64_t ticks) {
+double TicksPerSecond() {
   static const double frequency = [] {
     LARGE_INTEGER value;
     ::QueryPerformanceFrequency(&value);
     return static_cast<double>(value.QuadPart);
   }();
-  return static_cast<double>(ticks) * 1000.0 / frequency;
+  return frequency;
+}
+
+double TicksToMilliseconds(std::int64_t ticks) {
+  return static_cast<double>(ticks) * 1000.0 / TicksPerSecond();
+}
+
+// Since the driver first asked, for its progress lines.
+double SecondsSinceStart() {
+  static const std::int64_t started = Ticks();
+  return TicksToMilliseconds(Ticks() - started) / 1000;
+}
+
+// Sleeps while the moment is more than 2 ms away, then spins; the spin costs only the driver.
+void WaitForTick(std::int64_t due) {
+  for (std::int64_t now = Ticks(); now < due; now = Ticks()) {
+    ::Sleep(TicksToMilliseconds(due - now) > 2.0 ? 1 : 0);
+  }
 }
 
 void Check(const ::testing::AssertionResult& result) {
   if (!result) throw std::runtime_error(result.message());
+}
+
+// The newest process of the prefix with that program file, waited for up to the harness's
+// deadline.
+LinuxProcess FindLinuxProcess(const std::wstring& program, const std::wstring& prefix) {
+  std::vector<LinuxProcess> found;
+  e2e::WaitUntil([&] {
+    found = LinuxProcess::FindAll(program, prefix);
+    return !found.empty();
+  });
+  if (found.empty()) {
+    throw std::runtime_error("no Linux process of " + std::string(program.begin(), program.end()) +
+                             " in this prefix");
+  }
+  return found.back();
 }
 
 // The driver's own windows, on a thread of their own that takes their messages: the one that
@@ -214,45 +284,48 @@ class Subject {
       if (sync_ == nullptr) throw std::runtime_error(std::string(name) + " opened no window");
       id_ = process_->Id();
     }
-    linux_.emplace(LinuxProcess::Find(FileName(program), prefix));
+    linux_.emplace(FindLinuxProcess(program, prefix));
   }
 
   const char* Name() const { return name_; }
   const LinuxProcess& Linux() const { return *linux_; }
   DWORD Id() const { return id_; }
 
-  // Returns once the program has handled every event raised before, and its threads rest.
   // Returns once the program has handled every event raised before: its events come as sent
-  // messages, in order, so a message sent afterwards is handled after them.
+  // messages, in order, so a message sent afterwards is handled after them. Each of these round
+  // trips is counted, so that the report can take their cost out of the figures.
   void Sync() const {
     DWORD_PTR result = 0;
+    ++syncs_;
     if (::SendMessageTimeoutW(sync_, WM_NULL, 0, 0, SMTO_NORMAL, DrainMilliseconds, &result) == 0) {
       throw std::runtime_error(std::string(name_) + " did not drain its events");
     }
   }
-  // Sync, and then until the program's CPU time stands still.
-  void Settle() const {
+  int Syncs() const { return syncs_; }
+  // Sync, and then until the program's CPU time stands still. Gives when it was last seen
+  // moving (to within the 20 ms of the polls), or when the Sync returned if it did not move.
+  std::int64_t Settle() const {
     Sync();
+    std::int64_t moved = Ticks();
     std::uint64_t last = linux_->CpuNanoseconds();
     for (int i = 0; i < 250; ++i) {
       ::Sleep(20);
       const std::uint64_t now = linux_->CpuNanoseconds();
-      if (now == last) return;
+      if (now == last) break;
       last = now;
+      moved = Ticks();
     }
+    return moved;
   }
 
  private:
-  static std::wstring FileName(const std::wstring& path) {
-    return path.substr(path.find_last_of(L"\\/") + 1);
-  }
-
   const char* name_;
   std::optional<e2e::Brenvolt> brenvolt_;
   std::optional<e2e::Process> process_;
   std::optional<LinuxProcess> linux_;
   HWND sync_ = nullptr;
   DWORD id_ = 0;
+  mutable int syncs_ = 0;
 };
 
 class Run {
@@ -260,8 +333,8 @@ class Run {
   explicit Run(Options options)
       : options_(std::move(options)),
         taskbar_(e2e::FakeTaskbar::Start(e2e::TopBar)),
-        server_(LinuxProcess::Find(L"wineserver", options_.prefix)),
-        taskbarProcess_(LinuxProcess::Find(L"e2e_fake_taskbar.exe", options_.prefix)) {}
+        server_(FindLinuxProcess(L"wineserver", options_.prefix)),
+        taskbarProcess_(FindLinuxProcess(L"e2e_fake_taskbar.exe", options_.prefix)) {}
 
   void All() {
     for (int round = 1; round <= options_.rounds; ++round) {
@@ -270,14 +343,26 @@ class Run {
       StartTimes(round, "empty-program", options_.emptyProgram, L"BenchEmptyProgram");
       for (const bool floor : {false, true}) {
         const Subject subject = floor ? Floor() : Brenvolt();
-        Progress("round %d: %s, events by kind", round, subject.Name());
-        Kinds(round, subject);
+        Progress("round %d: %s, events by kind and loads", round, subject.Name());
+        RoundTrips(round, subject);
+        Ignored(round, subject);
+        Accepted(round, subject);
+        LoadsOf(round, subject);
         Moves(round, subject);
       }
       {
         const Subject emptyHook = EmptyHook();
-        Progress("round %d: empty hook, events by kind", round);
-        Kinds(round, emptyHook);
+        Progress("round %d: empty hook, events by kind and loads", round);
+        RoundTrips(round, emptyHook);
+        Ignored(round, emptyHook);
+        Accepted(round, emptyHook);
+        LoadsOf(round, emptyHook);
+      }
+      {
+        const Subject wholeRange = WholeRangeHook();
+        Progress("round %d: whole-range hook, events it does not take", round);
+        RoundTrips(round, wholeRange);
+        Ignored(round, wholeRange);
       }
       {
         const Subject poller = Poller();
@@ -292,7 +377,7 @@ class Run {
  private:
   template <class... Arguments>
   static void Progress(const char* format, Arguments... arguments) {
-    std::fprintf(stderr, "bench: ");
+    std::fprintf(stderr, "bench: %4.0f s: ", SecondsSinceStart());
     std::fprintf(stderr, format, arguments...);
     std::fprintf(stderr, "\n");
   }
@@ -301,6 +386,9 @@ class Run {
   Subject Floor() const { return {"floor", options_.floor, L"BenchFloor", options_.prefix}; }
   Subject EmptyHook() const {
     return {"empty-hook", options_.emptyHook, L"BenchEmptyHook", options_.prefix};
+  }
+  Subject WholeRangeHook() const {
+    return {"whole-range-hook", options_.wholeRangeHook, L"BenchWholeRangeHook", options_.prefix};
   }
   Subject Poller() const { return {"poller", options_.poller, L"BenchPoller", options_.prefix}; }
 
@@ -311,12 +399,27 @@ class Run {
     return {subject.Linux().CpuNanoseconds(), server_.CpuNanoseconds(),
             taskbarProcess_.CpuNanoseconds()};
   }
-  static void PrintCpu(int round, const Subject& subject, const char* kind, int count,
-                       const Cpu& before, const Cpu& after) {
-    std::printf("cpu\t%d\t%s\t%s\t%d\t%llu\t%llu\t%llu\n", round, subject.Name(), kind, count,
-                static_cast<unsigned long long>(after.program - before.program),
-                static_cast<unsigned long long>(after.server - before.server),
-                static_cast<unsigned long long>(after.taskbar - before.taskbar));
+  // What a leg cost, from its start: the CPU of the three processes and the WM_NULL round
+  // trips that the driver made to the program.
+  struct Leg {
+    Cpu cpu;
+    int syncs;
+  };
+  Leg StartLeg(const Subject& subject) const { return {ReadCpu(subject), subject.Syncs()}; }
+  // The columns that every leg's line ends with: its round trips and CPU nanoseconds.
+  std::string LegColumns(const Subject& subject, const Leg& start) const {
+    const Cpu now = ReadCpu(subject);
+    char columns[128];
+    std::snprintf(columns, sizeof(columns), "%d\t%llu\t%llu\t%llu", subject.Syncs() - start.syncs,
+                  static_cast<unsigned long long>(now.program - start.cpu.program),
+                  static_cast<unsigned long long>(now.server - start.cpu.server),
+                  static_cast<unsigned long long>(now.taskbar - start.cpu.taskbar));
+    return columns;
+  }
+  void PrintCpu(int round, const Subject& subject, const char* kind, int count,
+                const Leg& start) const {
+    std::printf("cpu\t%d\t%s\t%s\t%d\t%s\n", round, subject.Name(), kind, count,
+                LegColumns(subject, start).c_str());
     std::fflush(stdout);
   }
 
@@ -326,21 +429,36 @@ class Run {
   void Burst(int round, const Subject& subject, const char* kind, DWORD event, HWND window,
              int count, bool paced) const {
     subject.Settle();
-    const Cpu before = ReadCpu(subject);
+    const Leg leg = StartLeg(subject);
     for (int i = 0; i < count; ++i) {
       e2e::RaiseEvent(event, window);
       if (paced) subject.Sync();
     }
     subject.Settle();
-    PrintCpu(round, subject, kind, count, before, ReadCpu(subject));
+    PrintCpu(round, subject, kind, count, leg);
   }
 
-  // Every kind but the move, with the placed window in front.
-  void Kinds(int round, const Subject& subject) const {
+  // The WM_NULL round trip alone, which the paced legs make after every event: the report takes
+  // its cost out of their figures.
+  void RoundTrips(int round, const Subject& subject) const {
+    subject.Settle();
+    const Leg leg = StartLeg(subject);
+    for (int i = 0; i < options_.events; ++i) subject.Sync();
+    subject.Settle();
+    PrintCpu(round, subject, "round-trip", options_.events, leg);
+  }
+
+  // A kind that brenvolt does not hook. It never reaches brenvolt, so they come as a burst; the
+  // whole-range hook takes each and drops it.
+  void Ignored(int round, const Subject& subject) const {
     Check(e2e::BringToFront(windows_.placed));
-    // An ignored event never reaches the program, so there is nothing to wait for.
     Burst(round, subject, "ignored", IgnoredEvent, windows_.background, options_.ignoredEvents,
           /*paced=*/false);
+  }
+
+  // The accepted kinds but the move, with the placed window in front.
+  void Accepted(int round, const Subject& subject) const {
+    Check(e2e::BringToFront(windows_.placed));
     Burst(round, subject, "background", AcceptedEvent, windows_.background, options_.events,
           /*paced=*/true);
     Burst(round, subject, "placed", AcceptedEvent, windows_.placed, options_.events,
@@ -354,7 +472,7 @@ class Run {
     Check(e2e::BringToFront(windows_.moving));
     std::vector<double> latencies;
     subject.Settle();
-    const Cpu before = ReadCpu(subject);
+    const Leg leg = StartLeg(subject);
     for (int i = 0; i < options_.moves; ++i) {
       windows_.PutUnderBar();
       e2e::RaiseEvent(AcceptedEvent, windows_.background);
@@ -366,8 +484,36 @@ class Run {
       latencies.push_back(TicksToMilliseconds(*placed - raised));
     }
     subject.Settle();
-    PrintCpu(round, subject, "move-cycle", options_.moves, before, ReadCpu(subject));
+    PrintCpu(round, subject, "move-cycle", options_.moves, leg);
     PrintLatencies(round, subject, latencies);
+  }
+
+  // Each load for the set time, the events raised on a fixed schedule whether or not the program
+  // keeps up, with the placed window in front; then the wait until the program has worked off
+  // any backlog and rests. Nothing is read from /proc while the load runs.
+  void LoadsOf(int round, const Subject& subject) const {
+    Check(e2e::BringToFront(windows_.placed));
+    for (const Load& load : Loads) {
+      const HWND window = load.aboutForeground ? windows_.placed : windows_.background;
+      const int count = std::max(1, static_cast<int>(load.perSecond * options_.loadSeconds));
+      subject.Settle();
+      const Leg leg = StartLeg(subject);
+      const std::int64_t start = Ticks();
+      const double interval = TicksPerSecond() / load.perSecond;
+      for (int i = 0; i < count; ++i) {
+        WaitForTick(start + static_cast<std::int64_t>(i * interval));
+        ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, load.object, CHILDID_SELF);
+      }
+      const std::int64_t lastRaised = Ticks();
+      subject.Sync();
+      const std::int64_t taken = Ticks();
+      const std::int64_t rested = subject.Settle();
+      std::printf("load\t%d\t%s\t%s\t%d\t%d\t%.3f\t%.3f\t%.3f\t%s\n", round, subject.Name(),
+                  load.name, load.perSecond, count, TicksToMilliseconds(lastRaised - start),
+                  TicksToMilliseconds(taken - lastRaised), TicksToMilliseconds(rested - lastRaised),
+                  LegColumns(subject, leg).c_str());
+      std::fflush(stdout);
+    }
   }
 
   // A window slides under the bar at any moment of the poller's period, not just after its tick.
@@ -453,9 +599,13 @@ class Run {
         passes += batch;
       }
       for (const Subject& subject : subjects) {
+        const auto resident = subject.Linux().ResidentKilobytes();
+        const auto handles = measure::HandleCount(subject.Id());
+        if (!resident || !handles) {
+          throw std::runtime_error(std::string(subject.Name()) + ": memory or handles unreadable");
+        }
         std::printf("memory\t%s\t%d\t%llu\t%zu\n", subject.Name(), checkpoint,
-                    static_cast<unsigned long long>(subject.Linux().ResidentKilobytes()),
-                    HandleCount(subject.Id()));
+                    static_cast<unsigned long long>(*resident), *handles);
       }
       std::fflush(stdout);
     }
@@ -473,7 +623,9 @@ class Run {
 
 int wmain(int argc, wchar_t** argv) {
   try {
-    brenvolt::bench::Run run(brenvolt::bench::ParseOptions(argc, argv));
+    const brenvolt::bench::Options options = brenvolt::bench::ParseOptions(argc, argv);
+    options.Print();
+    brenvolt::bench::Run run(options);
     run.All();
     return 0;
   } catch (const std::exception& error) {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <memory>
 #include <sstream>
-#include <stdexcept>
-#include <vector>
+#include <utility>
 
-#include "harness.h"
 #include "win32/handles.h"
 
-namespace brenvolt::bench {
+namespace brenvolt::measure {
 namespace {
 
 // The whole of a /proc file; empty when it cannot be read (the process has gone).
@@ -44,21 +43,18 @@ std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
   return names;
 }
 
-std::wstring Lower(std::wstring_view text) {
-  std::wstring lower(text);
-  for (wchar_t& unit : lower) unit = static_cast<wchar_t>(std::towlower(unit));
-  return lower;
+// The last component of a Windows or Linux path, in lower case.
+std::wstring LowerFileName(std::wstring_view path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  std::wstring name(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+  for (wchar_t& unit : name) unit = static_cast<wchar_t>(std::towlower(unit));
+  return name;
 }
 
-std::wstring Widen(std::string_view text) {
-  return std::wstring(text.begin(), text.end());
-}
-
-// The file name of a command line's first argument, whichever separator it uses.
+// The file name of a command line's first argument.
 std::wstring ProgramFileName(const std::string& commandLine) {
   const std::string first = commandLine.substr(0, commandLine.find('\0'));
-  const std::size_t slash = first.find_last_of("\\/");
-  return Lower(Widen(slash == std::string::npos ? first : first.substr(slash + 1)));
+  return LowerFileName(std::wstring(first.begin(), first.end()));
 }
 
 bool HasPrefix(const std::string& environment, std::wstring_view prefix) {
@@ -87,51 +83,44 @@ bool IsPid(const std::wstring& name) {
 
 }  // namespace
 
-LinuxProcess LinuxProcess::Find(std::wstring_view fileName, std::wstring_view prefix) {
-  const std::wstring wanted = Lower(fileName);
-  int found = 0;
-  e2e::WaitUntil([&] {
-    std::uint64_t newest = 0;
-    for (const std::wstring& name : SubfolderNames(L"Z:\\proc")) {
-      if (!IsPid(name)) continue;
-      const std::wstring folder = L"Z:\\proc\\" + name;
-      const std::wstring program = ProgramFileName(ReadFileText(folder + L"\\cmdline"));
-      const bool matches =
-          wanted == L"wineserver" ? program.starts_with(wanted) : program == wanted;
-      if (!matches || !HasPrefix(ReadFileText(folder + L"\\environ"), prefix)) continue;
-      const std::string stat = ReadFileText(folder + L"\\stat");
-      if (stat.empty()) continue;
-      if (const std::uint64_t started = StartTime(stat); started >= newest) {
-        newest = started;
-        found = std::stoi(name);
-      }
-    }
-    return found != 0;
-  });
-  if (found == 0) {
-    throw std::runtime_error("no Linux process of " + std::string(wanted.begin(), wanted.end()) +
-                             " in this prefix");
+std::vector<LinuxProcess> LinuxProcess::FindAll(std::wstring_view program,
+                                                std::wstring_view prefix) {
+  const std::wstring wanted = LowerFileName(program);
+  std::vector<std::pair<std::uint64_t, int>> found;  // (start time, pid)
+  for (const std::wstring& name : SubfolderNames(L"Z:\\proc")) {
+    if (!IsPid(name)) continue;
+    const std::wstring folder = L"Z:\\proc\\" + name;
+    const std::wstring file = ProgramFileName(ReadFileText(folder + L"\\cmdline"));
+    const bool matches = wanted == L"wineserver" ? file.starts_with(wanted) : file == wanted;
+    if (!matches || !HasPrefix(ReadFileText(folder + L"\\environ"), prefix)) continue;
+    const std::string stat = ReadFileText(folder + L"\\stat");
+    if (!stat.empty()) found.emplace_back(StartTime(stat), std::stoi(name));
   }
-  return LinuxProcess(found);
+  std::sort(found.begin(), found.end());
+  std::vector<LinuxProcess> processes;
+  for (const auto& [started, pid] : found) processes.push_back(LinuxProcess(pid));
+  return processes;
 }
 
-std::wstring LinuxProcess::TaskFolder() const {
-  return L"Z:\\proc\\" + std::to_wstring(pid_) + L"\\task";
+std::wstring LinuxProcess::Folder() const {
+  return L"Z:\\proc\\" + std::to_wstring(pid_);
 }
 
 std::uint64_t LinuxProcess::CpuNanoseconds() const {
+  const std::wstring tasks = Folder() + L"\\task";
   std::uint64_t total = 0;
-  for (const std::wstring& task : SubfolderNames(TaskFolder())) {
-    const std::string schedstat = ReadFileText(TaskFolder() + L"\\" + task + L"\\schedstat");
+  for (const std::wstring& task : SubfolderNames(tasks)) {
+    const std::string schedstat = ReadFileText(tasks + L"\\" + task + L"\\schedstat");
     if (!schedstat.empty()) total += std::stoull(schedstat);
   }
   return total;
 }
 
 std::uint64_t LinuxProcess::ContextSwitches() const {
+  const std::wstring tasks = Folder() + L"\\task";
   std::uint64_t total = 0;
-  for (const std::wstring& task : SubfolderNames(TaskFolder())) {
-    std::istringstream status(ReadFileText(TaskFolder() + L"\\" + task + L"\\status"));
+  for (const std::wstring& task : SubfolderNames(tasks)) {
+    std::istringstream status(ReadFileText(tasks + L"\\" + task + L"\\status"));
     std::string line;
     while (std::getline(status, line)) {
       if (line.find("ctxt_switches:") == std::string::npos) continue;
@@ -141,18 +130,18 @@ std::uint64_t LinuxProcess::ContextSwitches() const {
   return total;
 }
 
-std::uint64_t LinuxProcess::ResidentKilobytes() const {
-  std::istringstream rollup(
-      ReadFileText(L"Z:\\proc\\" + std::to_wstring(pid_) + L"\\smaps_rollup"));
+std::optional<std::uint64_t> LinuxProcess::ResidentKilobytes() const {
+  std::istringstream rollup(ReadFileText(Folder() + L"\\smaps_rollup"));
   std::string line;
   while (std::getline(rollup, line)) {
     if (line.starts_with("Rss:")) return std::stoull(line.substr(4));
   }
-  return 0;
+  return std::nullopt;
 }
 
-std::size_t HandleCount(DWORD processId) {
-  // The layout that Wine's ntdll fills for SystemHandleInformation.
+std::optional<std::size_t> HandleCount(DWORD processId) {
+  // The layout that Wine's ntdll fills for SystemHandleInformation (Windows splits the first
+  // field into a 16-bit process id and a back-trace index).
   struct Entry {
     ULONG ownerPid;
     BYTE objectType;
@@ -170,6 +159,7 @@ std::size_t HandleCount(DWORD processId) {
   constexpr LONG InfoLengthMismatch = static_cast<LONG>(0xC0000004);
   const auto query = reinterpret_cast<QueryProc>(reinterpret_cast<void (*)()>(
       ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+  if (query == nullptr) return std::nullopt;
   std::vector<std::uint64_t> buffer(1 << 16);
   LONG status = 0;
   for (;;) {
@@ -177,13 +167,14 @@ std::size_t HandleCount(DWORD processId) {
     const auto size = static_cast<ULONG>(buffer.size() * sizeof(buffer[0]));
     status = query(SystemHandleInformation, buffer.data(), size, &needed);
     if (status != InfoLengthMismatch) break;
-    buffer.resize(buffer.size() * 2);
+    // The table grew past the buffer.
+    buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed / sizeof(buffer[0]) + 512));
   }
-  if (status < 0) throw std::runtime_error("the system handle table could not be read");
+  if (status < 0) return std::nullopt;
   const auto* table = reinterpret_cast<const Table*>(buffer.data());
   return static_cast<std::size_t>(
       std::count_if(table->entries, table->entries + table->count,
                     [&](const Entry& entry) { return entry.ownerPid == processId; }));
 }
 
-}  // namespace brenvolt::bench
+}  // namespace brenvolt::measure

@@ -1,18 +1,12 @@
 #include "stress_support.h"
 
 #include <shellapi.h>
-#include <winternl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <cwctype>
 #include <stdexcept>
-#include <string_view>
-#include <vector>
 
+#include "process_stats.h"
 #include "win32/handles.h"
 
 namespace brenvolt::stress {
@@ -24,121 +18,6 @@ constexpr wchar_t AppBarClassName[] = L"WineAppBar";
 // shell32's request starts with the handle of the asker's answer mapping (32 bits), then the
 // asker's process id (32 bits).
 constexpr std::size_t AskerIdOffset = 4;
-
-// SystemHandleInformation, with the entry as Windows lays it out; Wine fills the same table.
-constexpr ULONG SystemHandleInformationClass = 16;
-struct HandleEntry {
-  USHORT processId;
-  USHORT creatorBackTraceIndex;
-  UCHAR objectTypeIndex;
-  UCHAR handleAttributes;
-  USHORT handleValue;
-  PVOID object;
-  ULONG grantedAccess;
-};
-struct HandleTable {
-  ULONG count;
-  HandleEntry entries[1];
-};
-
-std::int64_t HandleCount(DWORD processId) {
-  std::vector<unsigned char> buffer(1 << 20);
-  for (;;) {
-    ULONG needed = 0;
-    const NTSTATUS status = ::NtQuerySystemInformation(
-        static_cast<SYSTEM_INFORMATION_CLASS>(SystemHandleInformationClass), buffer.data(),
-        static_cast<ULONG>(buffer.size()), &needed);
-    // STATUS_INFO_LENGTH_MISMATCH: the table grew past the buffer.
-    if (status == static_cast<NTSTATUS>(0xC0000004L)) {
-      buffer.resize(std::max<std::size_t>(buffer.size() * 2, needed + 4096));
-      continue;
-    }
-    if (status < 0) return -1;
-    break;
-  }
-  const auto* table = reinterpret_cast<const HandleTable*>(buffer.data());
-  std::int64_t count = 0;
-  for (ULONG i = 0; i < table->count; ++i) {
-    if (table->entries[i].processId == processId) ++count;
-  }
-  return count;
-}
-
-// A file of /proc, read through Wine's drive Z.
-std::string ReadProcFile(const std::wstring& path) {
-  const UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-  std::string content;
-  if (file.get() == INVALID_HANDLE_VALUE) return content;
-  char chunk[4096];
-  DWORD read = 0;
-  while (::ReadFile(file.get(), chunk, sizeof(chunk), &read, nullptr) && read > 0) {
-    content.append(chunk, read);
-  }
-  return content;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& unit : lower) unit = static_cast<char>(std::tolower(static_cast<unsigned char>(unit)));
-  return lower;
-}
-
-// The last component of a Windows or Linux path, in lower case.
-std::string FileNameOf(std::string_view path) {
-  const std::size_t slash = path.find_last_of("\\/");
-  return Lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-bool HasField(const std::string& fields, std::string_view wanted) {
-  std::size_t start = 0;
-  while (start < fields.size()) {
-    const std::size_t end = fields.find('\0', start);
-    const std::string_view field(fields.data() + start,
-                                 (end == std::string::npos ? fields.size() : end) - start);
-    if (field == wanted) return true;
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
-
-// The Linux process of the one running program with that file name in this Wine prefix.
-std::optional<std::wstring> LinuxProcessFolder(const std::wstring& imagePath) {
-  char prefix[MAX_PATH * 4] = {};
-  if (::GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof(prefix)) == 0) return std::nullopt;
-  const std::string wantedPrefix = std::string("WINEPREFIX=") + prefix;
-  std::string wantedName;
-  for (const wchar_t unit : imagePath) wantedName.push_back(static_cast<char>(unit));
-  wantedName = FileNameOf(wantedName);
-
-  std::optional<std::wstring> found;
-  WIN32_FIND_DATAW entry{};
-  const HANDLE search = ::FindFirstFileW(L"Z:\\proc\\*", &entry);
-  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-  int matches = 0;
-  do {
-    if (!std::iswdigit(entry.cFileName[0])) continue;
-    const std::wstring folder = std::wstring(L"Z:\\proc\\") + entry.cFileName;
-    const std::string commandLine = ReadProcFile(folder + L"\\cmdline");
-    const std::string program(commandLine.c_str());
-    if (FileNameOf(program) != wantedName) continue;
-    if (!HasField(ReadProcFile(folder + L"\\environ"), wantedPrefix)) continue;
-    found = folder;
-    ++matches;
-  } while (::FindNextFileW(search, &entry));
-  ::FindClose(search);
-  if (matches != 1) return std::nullopt;
-  return found;
-}
-
-std::int64_t RssKiB(const std::wstring& folder) {
-  const std::string rollup = ReadProcFile(folder + L"\\smaps_rollup");
-  const std::size_t line = rollup.find("\nRss:");
-  if (line == std::string::npos) return -1;
-  return std::strtoll(rollup.c_str() + line + 5, nullptr, 10);
-}
 
 }  // namespace
 
@@ -234,8 +113,16 @@ std::optional<double> WaitForQueries(const TaskbarQueryCounter& counter, std::in
 
 Figures MeasureProcess(DWORD windowsProcessId, const std::wstring& imagePath) {
   Figures figures;
-  figures.handles = HandleCount(windowsProcessId);
-  if (const auto folder = LinuxProcessFolder(imagePath)) figures.rssKiB = RssKiB(*folder);
+  if (const auto handles = measure::HandleCount(windowsProcessId)) {
+    figures.handles = static_cast<std::int64_t>(*handles);
+  }
+  wchar_t prefix[MAX_PATH * 4] = {};
+  if (::GetEnvironmentVariableW(L"WINEPREFIX", prefix, MAX_PATH * 4) == 0) return figures;
+  const auto found = measure::LinuxProcess::FindAll(imagePath, prefix);
+  if (found.size() != 1) return figures;
+  if (const auto rss = found.front().ResidentKilobytes()) {
+    figures.rssKiB = static_cast<std::int64_t>(*rss);
+  }
   return figures;
 }
 
