@@ -1,7 +1,8 @@
 // The floor of a placement pass: on each event that brenvolt takes, exactly the requests of one
 // pass in the order the pass makes them, with nothing around them (no exclusion rules, no repeat
-// guard, no text types). The move is the asynchronous SetWindowPos, so that the system's part of
-// it is not waited for. The taskbar window is looked up once at the start, as brenvolt does.
+// guard, no text types). The move is the asynchronous SetWindowPos of the position alone, so
+// that the system's part of it is not waited for. The taskbar window and its monitor's
+// rectangle are looked up once at the start, as brenvolt builds its monitor list once.
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
@@ -19,6 +20,7 @@ constexpr DWORD NameOffered = 260;
 using ImageFileNameProc = DWORD(WINAPI*)(HANDLE process, LPWSTR name, DWORD size);
 
 HWND trayWindow = nullptr;
+RECT trayMonitor{};
 ImageFileNameProc imageFileName = nullptr;
 
 // The taskbar's edge, or -1 when the shell gives no answer.
@@ -67,6 +69,7 @@ void Pass(HWND eventWindow) {
       ::IsIconic(window) || ::GetWindowTextLengthW(window) == 0) {
     return;
   }
+  if (::GetAncestor(window, GA_PARENT) != ::GetDesktopWindow()) return;
   ImagePath(window);
   wchar_t text[NameUnits] = {};
   if (::GetWindowTextW(window, text, NameOffered) == 0) return;
@@ -81,13 +84,14 @@ void Pass(HWND eventWindow) {
   const LONG style = ::GetWindowLongW(window, GWL_STYLE);
   const LONG width = rect.right - rect.left;
   const LONG height = rect.bottom - rect.top;
-  if (width >= ::GetSystemMetrics(SM_CXSCREEN) && height >= ::GetSystemMetrics(SM_CYSCREEN) &&
-      (style & WS_THICKFRAME) == 0) {
+  // The window lies on the taskbar's monitor by now.
+  if (width >= trayMonitor.right - trayMonitor.left &&
+      height >= trayMonitor.bottom - trayMonitor.top && (style & WS_THICKFRAME) == 0) {
     return;
   }
   ::GetWindowLongW(window, GWL_STYLE);
-  ::SetWindowPos(window, nullptr, rect.left, bar.bottom, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  ::SetWindowPos(window, nullptr, rect.left, bar.bottom, /*cx=*/0, /*cy=*/0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
 void CALLBACK OnEvent(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG /*object*/,
@@ -101,6 +105,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                    int /*showCommand*/) {
   using namespace brenvolt;
   trayWindow = ::FindWindowW(L"Shell_TrayWnd", nullptr);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (::GetMonitorInfoW(::MonitorFromWindow(trayWindow, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    trayMonitor = monitor.rcMonitor;
+  }
   // Loaded once by its full path and kept, as the program may keep it.
   wchar_t directory[MAX_PATH] = {};
   const UINT length = ::GetSystemDirectoryW(directory, MAX_PATH);
