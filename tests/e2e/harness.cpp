@@ -136,6 +136,16 @@ void RaiseEvent(DWORD event, HWND window) {
   ::NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
 }
 
+::testing::AssertionResult Sync(HWND window) {
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(Deadline.count()),
+                            &result) != 0) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the window's thread did not answer within " << Deadline.count() << " ms";
+}
+
 ::testing::AssertionResult BringToFront(HWND window) {
   ::SetForegroundWindow(window);
   if (WaitUntil([&] { return ::GetForegroundWindow() == window; })) {
@@ -374,28 +384,45 @@ void TestWindow::MoveTo(const Rect& rect) const {
 }
 
 ::testing::AssertionResult TestWindow::Sync() const {
+  return e2e::Sync(window_);
+}
+
+bool TestWindow::SendHang(WPARAM time, LPARAM release) const {
+  // The window answers before it stops.
   DWORD_PTR result = 0;
-  if (::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL,
-                            static_cast<UINT>(Deadline.count()), &result) != 0) {
-    return ::testing::AssertionSuccess();
+  return ::SendMessageTimeoutW(window_, HangMessage, time, release, SMTO_NORMAL,
+                               static_cast<UINT>(Deadline.count()), &result) != 0;
+}
+
+WindowHang TestWindow::Hang() const {
+  UniqueHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  HANDLE inWindow = nullptr;
+  // The window's process closes its copy when the hang ends.
+  if (release == nullptr ||
+      !::DuplicateHandle(::GetCurrentProcess(), release.get(), process_.Handle(), &inWindow,
+                         SYNCHRONIZE, FALSE, 0)) {
+    FailCall("could not make the event that ends the test window's hang");
   }
-  return ::testing::AssertionFailure()
-         << "the test window did not answer within " << Deadline.count() << " ms";
+  if (!SendHang(INFINITE, reinterpret_cast<LPARAM>(inWindow))) {
+    Fail("the test window did not take the command to hang within " +
+         std::to_string(Deadline.count()) + " ms");
+  }
+  return WindowHang(std::move(release));
 }
 
 ::testing::AssertionResult TestWindow::Hang(std::chrono::milliseconds time) const {
-  // The window answers before it sleeps.
-  DWORD_PTR result = 0;
-  if (::SendMessageTimeoutW(window_, HangMessage, static_cast<WPARAM>(time.count()), 0, SMTO_NORMAL,
-                            static_cast<UINT>(Deadline.count()), &result) != 0) {
-    return ::testing::AssertionSuccess();
-  }
+  if (SendHang(static_cast<WPARAM>(time.count()), 0)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "the test window did not take the command to hang within " << Deadline.count() << " ms";
 }
 
+void WindowHang::Release() const {
+  if (release_ != nullptr) ::SetEvent(release_.get());
+}
+
 ::testing::AssertionResult TestWindow::Fight(int events, std::chrono::microseconds gap) const {
-  constexpr auto FightDeadline = 60s;
+  // A fight at its slowest pace takes seconds of its own before any wait.
+  constexpr auto FightDeadline = 3 * Deadline;
   DWORD_PTR result = 0;
   if (::SendMessageTimeoutW(window_, FightMessage, static_cast<WPARAM>(events),
                             static_cast<LPARAM>(gap.count()), SMTO_NORMAL,
@@ -405,7 +432,21 @@ void TestWindow::MoveTo(const Rect& rect) const {
   }
   return ::testing::AssertionFailure()
          << "the test window did not end its fight of " << events << " events within "
-         << std::chrono::seconds(FightDeadline).count() << " s";
+         << std::chrono::duration_cast<std::chrono::seconds>(FightDeadline).count() << " s";
+}
+
+::testing::AssertionResult TestWindow::SendCopyDataTo(HWND receiver, std::size_t bytes) const {
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(window_, CopyDataMessage, reinterpret_cast<WPARAM>(receiver),
+                            static_cast<LPARAM>(bytes), SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &result) == 0) {
+    return ::testing::AssertionFailure()
+           << "the test window did not take the command to send within " << Deadline.count()
+           << " ms";
+  }
+  // The window takes no messages between its answer and its send, and takes them again while
+  // the send waits: once it answers this, the request is queued.
+  return Sync();
 }
 
 int TestWindow::MovesToTop(LONG top) const {
@@ -507,7 +548,7 @@ bool SendCopyData(HWND receiver, const CopyDataRequest& request,
 
 AsyncCopyData::AsyncCopyData(HWND receiver, CopyDataRequest request)
     : sender_([this, receiver, request = std::move(request)] {
-        SendCopyData(receiver, request, 30s);
+        SendCopyData(receiver, request, SendLimit);
         returned_ = true;
       }) {}
 

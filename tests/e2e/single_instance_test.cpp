@@ -99,9 +99,10 @@ TEST_F(SingleInstance, ALaterCopyEndsWhenTheRunningOneDoesNotAnswer) {
   EXPECT_TRUE(StillMovesWindows());
 }
 
-// Tools that close windows by their title may close any of brenvolt's windows: the program then
-// ends as it does when its resident window is closed, or it runs on and a later copy's box
-// still ends it. Every top-level window of the process is closed, hidden ones too.
+// Tools that close windows by their title may close any of brenvolt's windows: closing either
+// the application's window or the resident one ends the program, as its user would have it, and
+// never leaves it running without them. Every top-level window of the process is closed, hidden
+// ones too, each one handled before the next is closed.
 struct ClosedWindows {
   const char* name;
   bool resident;  // the resident window too, after the others
@@ -113,25 +114,20 @@ void PrintTo(const ClosedWindows& windows, std::ostream* out) {
 
 class ClosingWindows : public BrenvoltTest, public ::testing::WithParamInterface<ClosedWindows> {};
 
-TEST_P(ClosingWindows, LeaveTheWayToQuit) {
+TEST_P(ClosingWindows, EndBrenvoltWithExitCodeZero) {
   const HWND resident = brenvolt().ResidentWindow();
   std::vector<HWND> closed;
   for (const HWND window : brenvolt().process().Windows()) {
     if (window != resident) closed.push_back(window);
   }
   if (GetParam().resident) closed.push_back(resident);
-  for (const HWND window : closed) ::PostMessageW(window, WM_CLOSE, 0, 0);
-  if (const auto code = brenvolt().process().WaitForExit()) {
-    EXPECT_EQ(*code, 0u);
-    return;
+  for (const HWND window : closed) {
+    DWORD_PTR result = 0;
+    // A window already gone with the program fails the send, as it should.
+    ::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, static_cast<UINT>(Deadline.count()),
+                          &result);
   }
-
-  Process asking = Brenvolt::StartCopy();
-  const HWND box = QuitBox::WaitForIt();
-  ASSERT_NE(box, nullptr) << "no quit box: brenvolt runs on and can no longer be ended";
-  QuitBox::Answer(box, IDYES);
-  EXPECT_EQ(brenvolt().process().WaitForExit(), 0u);
-  EXPECT_EQ(asking.WaitForExit(), 0u);
+  EXPECT_EQ(brenvolt().process().WaitForExit(), 0u) << "brenvolt runs on without its windows";
 }
 
 INSTANTIATE_TEST_SUITE_P(BrenvoltWindows, ClosingWindows,

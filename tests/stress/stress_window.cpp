@@ -3,10 +3,13 @@
 //
 //   stress_window.exe --windows N   N windows, every other one under the bar, the last in front
 //   stress_window.exe --churn N     N windows made, put under the bar, raised and destroyed one
-//                                   after another; ends with exit code 0
-//   stress_window.exe --fight       one window that goes back under the bar after every move by
-//                                   another program; on WM_CLOSE it ends with the number of those
-//                                   moves as its exit code
+//                                   after another; ends with the number of them that another
+//                                   program moved onto the bar's edge, plus ChurnMistake for each
+//                                   one that did not end as its way of going asks (see Churn)
+//   stress_window.exe --fight       one window that goes back under the bar inside every move by
+//                                   another program and raises the location event of that going
+//                                   back; on WM_CLOSE it ends with the number of those moves as
+//                                   its exit code
 //
 // Windows raises EVENT_OBJECT_LOCATIONCHANGE on every move; Wine raises none, so the fighting
 // window raises it itself.
@@ -31,7 +34,9 @@ constexpr int HomeLeft = 150;
 constexpr int HomeTop = 10;
 constexpr int Width = 400;
 constexpr int Height = 300;
-constexpr UINT GoBackMessage = WM_APP;
+// The stand-in bar's bottom edge, where brenvolt puts a window's top edge.
+constexpr int BarBottom = 40;
+constexpr int ChurnMistake = 0x10000;
 // Bounds a fight that brenvolt never ends.
 constexpr int MaxFightMoves = 1000;
 
@@ -43,37 +48,42 @@ constexpr ChurnEnd ChurnEnds[] = {ChurnEnd::AtOnce, ChurnEnd::AtOnce, ChurnEnd::
 
 HINSTANCE instance = nullptr;
 bool fighting = false;
+bool goingBack = false;
 int movesByOthers = 0;
 ChurnEnd churnEnd = ChurnEnd::AtOnce;
 UniqueWindow churnWindow;
+int churnLeft = 0;
+int churnMistakes = 0;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_WINDOWPOSCHANGED: {
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if ((position->flags & SWP_NOMOVE) != 0) break;
       // Another program's move reaches the window's thread as a sent message; the window's own
-      // moves, and the display's reports of where it is, do not.
-      if (!::InSendMessage()) {
-        if (fighting)
-          ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
-        break;
-      }
+      // moves, and the display's reports of where it is, do not. Its going back, inside such a
+      // move, is its own too.
+      if ((position->flags & SWP_NOMOVE) != 0 || !::InSendMessage() || goingBack) break;
       ++movesByOthers;
-      if (window == churnWindow.get() && churnEnd == ChurnEnd::InsideMove) {
-        churnWindow.reset();
-        return 0;
+      if (window == churnWindow.get()) {
+        const bool onTheEdge = position->x == churnLeft && position->y == BarBottom &&
+                               position->cx == Width && position->cy == Height;
+        if (!onTheEdge) ++churnMistakes;
+        if (churnEnd == ChurnEnd::InsideMove) {
+          churnWindow.reset();
+          return 0;
+        }
       }
-      if (fighting) {
+      if (fighting && movesByOthers <= MaxFightMoves) {
+        // Back under the bar before the mover's next pass can look at it, so that each of
+        // those passes finds it there.
+        goingBack = true;
+        ::SetWindowPos(window, nullptr, HomeLeft, HomeTop, Width, Height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        goingBack = false;
         ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
-        if (movesByOthers <= MaxFightMoves) ::PostMessageW(window, GoBackMessage, 0, 0);
       }
       break;
     }
-    case GoBackMessage:
-      ::SetWindowPos(window, nullptr, HomeLeft, HomeTop, Width, Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-      return 0;
     case WM_CLOSE:
       // The windows are destroyed by their owners as the program ends.
       ::PostQuitMessage(movesByOthers);
@@ -109,20 +119,28 @@ void PumpUntil(Condition condition, DWORD milliseconds) {
   }
 }
 
+// A window that goes at once is gone before brenvolt's move can reach it. One that goes inside
+// its move or right after it waits for that move however long brenvolt takes, up to a limit that
+// only a stalled brenvolt reaches, and is a mistake unless it is moved, onto the bar's edge.
 int Churn(int count) {
+  constexpr DWORD MoveLimitMs = 60000;
+  int moved = 0;
   for (int i = 0; i < count; ++i) {
     churnEnd = ChurnEnds[i % std::size(ChurnEnds)];
-    churnWindow = Open(L"Churn window", 100 + (i % 50) * 10, HomeTop);
+    churnLeft = 100 + (i % 50) * 10;
+    churnWindow = Open(L"Churn window", churnLeft, HomeTop);
     if (churnWindow == nullptr) return 3;
     const int movedBefore = movesByOthers;
     ::NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, churnWindow.get(), OBJID_WINDOW, CHILDID_SELF);
     if (churnEnd != ChurnEnd::AtOnce) {
-      // Long enough for brenvolt to reach the window's pass; the window goes either way.
-      PumpUntil([&] { return churnWindow == nullptr || movesByOthers != movedBefore; }, 2000);
+      PumpUntil([&] { return churnWindow == nullptr || movesByOthers != movedBefore; },
+                MoveLimitMs);
+      if (movesByOthers == movedBefore) ++churnMistakes;
     }
     churnWindow.reset();
+    moved += movesByOthers - movedBefore;
   }
-  return 0;
+  return moved + ChurnMistake * churnMistakes;
 }
 
 struct LocalFreer {
