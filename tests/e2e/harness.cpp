@@ -147,8 +147,13 @@ void RaiseEvent(DWORD event, HWND window) {
 }
 
 ::testing::AssertionResult BringToFront(HWND window) {
-  ::SetForegroundWindow(window);
-  if (WaitUntil([&] { return ::GetForegroundWindow() == window; })) {
+  // Asked again while it is not in front: the display's late news of a window that has just
+  // gone, such as the last scenario's, can hand the foreground to the desktop after the request.
+  if (WaitUntil([&] {
+        if (::GetForegroundWindow() == window) return true;
+        ::SetForegroundWindow(window);
+        return false;
+      })) {
     return ::testing::AssertionSuccess();
   }
   const HWND foreground = ::GetForegroundWindow();

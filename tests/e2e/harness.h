@@ -70,7 +70,7 @@ void RaiseEvent(DWORD event, HWND window);
 // that brenvolt posted to it.
 ::testing::AssertionResult Sync(HWND window);
 
-// Makes the window the foreground window and waits until it is.
+// Makes the window the foreground window, asking until it is.
 ::testing::AssertionResult BringToFront(HWND window);
 
 // A program that the driver started; ended (by handle) when the owner goes, if still running.
