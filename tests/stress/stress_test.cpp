@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "churn_result.h"
 #include "core/event_filter.h"
 #include "harness.h"
 #include "stress_support.h"
@@ -45,8 +46,6 @@ constexpr int FloodWindows = 50;
 constexpr int FloodBacklog = 20000;
 constexpr int MalformedRequestCount = 10000;
 constexpr int LaterCopies = 20;
-// What stress_window.exe --churn adds to its exit code for each window that did not end as asked.
-constexpr DWORD ChurnMistake = 0x10000;
 // The fighting window's moves: the one that records it and the two that the guard lets through.
 constexpr DWORD GuardedMoves = 3;
 
@@ -214,8 +213,9 @@ class Stress : public ::testing::Test {
 };
 
 // Many events about many windows in a row: every one runs a pass, the queue drains, and nothing
-// grows with the number of events. The front window is one under the bar: its first pass moves
-// it onto the bar's edge, and no other pass moves it or any other window, which are not in front.
+// grows with the number of events. The front window is one under the bar, the only one that
+// takes part in the display's focus: its first pass moves it onto the bar's edge, and no other
+// pass moves it or any of the others, which are not in front.
 TEST_F(Stress, Flood) {
   Process windows =
       Process::Start(ToolPath(L"stress_window.exe"), {L"--windows", std::to_wstring(FloodWindows)});
@@ -226,11 +226,14 @@ TEST_F(Stress, Flood) {
   })) << "the flood's windows did not open";
   std::vector<Rect> opened;
   for (const HWND window : targets) opened.push_back(WindowRect(window));
-  const auto front = std::find_if(opened.begin(), opened.end(),
-                                  [](const Rect& rect) { return rect.top < BarHeight; });
-  ASSERT_NE(front, opened.end()) << "no flood window is under the bar";
-  const std::size_t frontIndex = static_cast<std::size_t>(front - opened.begin());
-  ASSERT_TRUE(BringToFront(targets[frontIndex]));
+  // The one window that the program activates.
+  std::size_t frontIndex = targets.size();
+  ASSERT_TRUE(WaitUntil([&] {
+    frontIndex = static_cast<std::size_t>(
+        std::find(targets.begin(), targets.end(), ::GetForegroundWindow()) - targets.begin());
+    return frontIndex < targets.size();
+  })) << "no flood window came to the front";
+  ASSERT_LT(opened[frontIndex].top, BarHeight) << "the front flood window is not under the bar";
   {
     // The first passes set up what every later one reuses.
     const PassCount warmUp;
@@ -302,24 +305,27 @@ TEST_F(Stress, Churn) {
   const auto limit = 3 * Deadline + std::chrono::milliseconds(scale.churnWindows * 100);
   const auto code = churn.WaitForExit(limit);
   ASSERT_TRUE(code) << "the churn did not finish";
-  const auto drained = count.WaitFor(scale.churnWindows);
+  const ChurnResult result = ChurnResult::Decode(*code);
+  // One pass a window, and one for each event raised again.
+  const std::int64_t events = scale.churnWindows + result.raisedAgain;
+  const auto drained = count.WaitFor(events);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  row_.events = scale.churnWindows;
+  row_.events = events;
   if (drained) row_.drainedSeconds = seconds;
   // Of every four windows, the last two wait for their moves.
-  const DWORD waited =
-      static_cast<DWORD>(scale.churnWindows / 4 * 2 + std::max(0, scale.churnWindows % 4 - 2));
-  const DWORD moved = *code % ChurnMistake;
-  const DWORD mistakes = *code / ChurnMistake;
-  EXPECT_TRUE(drained) << "passes stalled at " << count.Passes() << " of " << scale.churnWindows;
+  const int waited = scale.churnWindows / 4 * 2 + std::max(0, scale.churnWindows % 4 - 2);
+  EXPECT_TRUE(drained) << "passes stalled at " << count.Passes() << " of " << events;
   ASSERT_TRUE(brenvolt_->Settle());
-  Note(std::to_string(count.Passes()) + " passes; " + std::to_string(moved) +
+  Note(std::to_string(count.Passes()) + " passes; " + std::to_string(result.moved) +
        " moves onto the bar's edge of the " + std::to_string(waited) +
-       " windows that waited for one; " + std::to_string(mistakes) + " windows otherwise");
-  EXPECT_EQ(count.Passes(), scale.churnWindows) << "not one pass a window";
-  EXPECT_EQ(mistakes, 0u) << "windows not moved while they waited, or moved elsewhere";
-  EXPECT_EQ(moved, waited) << "windows moved other than once each of those that waited";
+       " windows that waited for one, " + std::to_string(result.raisedAgain) +
+       " of them raised their event again after losing the foreground; " +
+       std::to_string(result.mistakes) + " windows otherwise");
+  EXPECT_EQ(count.Passes(), events) << "not one pass an event";
+  EXPECT_EQ(result.mistakes, 0) << "windows not moved while they waited, or moved elsewhere";
+  EXPECT_LT(result.raisedAgain, ChurnResult::FieldLimit) << "too many windows lost the foreground";
+  EXPECT_EQ(result.moved, waited) << "windows moved other than once each of those that waited";
   MeasureAfterAndExpectFlat();
 }
 
