@@ -62,16 +62,19 @@ TEST_F(ControlRequest, FourteenBytesWithoutTerminatorOpenTheBox) {
 }
 
 // Wine copies a request's data onto the receiving thread's stack; from 2 MB on that faults and
-// the receiver's message loop is told of an error, which must not end the program.
+// the receiver's message loop is told of an error, which must not end the program. The request
+// is never answered, so another program sends it and waits on it.
 TEST_F(ControlRequest, AHugeOneLeavesBrenvoltAtWork) {
-  CopyDataRequest huge;
-  huge.payload.assign(std::size_t{2} << 20, 0);
-  huge.cbData = static_cast<DWORD>(huge.payload.size());
-  // It may never be answered.
-  SendCopyData(brenvolt().ResidentWindow(), huge, 1s);
+  WindowSetup setup;
+  setup.title = L"Sending window";
+  setup.rect = {700, 400, 1000, 600};
+  setup.background = true;
+  const TestWindow sender = TestWindow::Open(setup);
+  ASSERT_TRUE(sender.SendCopyDataTo(brenvolt().ResidentWindow(), std::size_t{2} << 20));
+  // Handled after the request.
+  ASSERT_TRUE(brenvolt().Settle());
   const auto code = brenvolt().process().WaitForExit(0ms);
   ASSERT_FALSE(code) << "brenvolt ended after the request with exit code " << *code;
-  ASSERT_TRUE(brenvolt().Settle());
   EXPECT_EQ(QuitBox::Find(), nullptr) << "the quit box opened";
   EXPECT_TRUE(StillMovesWindows());
 }
@@ -80,10 +83,10 @@ using DisplayChange = BrenvoltTest;
 
 TEST_F(DisplayChange, LeavesBrenvoltAtWork) {
   DWORD_PTR result = 0;
-  ASSERT_NE(
-      ::SendMessageTimeoutW(brenvolt().ResidentWindow(), WM_DISPLAYCHANGE, 32,
-                            MAKELPARAM(ScreenWidth, ScreenHeight), SMTO_NORMAL, 5000, &result),
-      0)
+  ASSERT_NE(::SendMessageTimeoutW(brenvolt().ResidentWindow(), WM_DISPLAYCHANGE, 32,
+                                  MAKELPARAM(ScreenWidth, ScreenHeight), SMTO_NORMAL,
+                                  static_cast<UINT>(Deadline.count()), &result),
+            0)
       << "WM_DISPLAYCHANGE was not handled";
   EXPECT_TRUE(brenvolt().process().IsRunning());
   EXPECT_TRUE(StillMovesWindows());

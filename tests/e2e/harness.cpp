@@ -136,9 +136,24 @@ void RaiseEvent(DWORD event, HWND window) {
   ::NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
 }
 
+::testing::AssertionResult Sync(HWND window) {
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(Deadline.count()),
+                            &result) != 0) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "the window's thread did not answer within " << Deadline.count() << " ms";
+}
+
 ::testing::AssertionResult BringToFront(HWND window) {
-  ::SetForegroundWindow(window);
-  if (WaitUntil([&] { return ::GetForegroundWindow() == window; })) {
+  // Asked again while it is not in front: the display's late news of a window that has just
+  // gone, such as the last scenario's, can hand the foreground to the desktop after the request.
+  if (WaitUntil([&] {
+        if (::GetForegroundWindow() == window) return true;
+        ::SetForegroundWindow(window);
+        return false;
+      })) {
     return ::testing::AssertionSuccess();
   }
   const HWND foreground = ::GetForegroundWindow();
@@ -411,28 +426,35 @@ void TestWindow::MoveTo(const Rect& rect) const {
 }
 
 ::testing::AssertionResult TestWindow::Sync() const {
-  DWORD_PTR result = 0;
-  if (::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL,
-                            static_cast<UINT>(Deadline.count()), &result) != 0) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure()
-         << "the test window did not answer within " << Deadline.count() << " ms";
+  return e2e::Sync(window_);
 }
 
-::testing::AssertionResult TestWindow::Hang(std::chrono::milliseconds time) const {
-  // The window answers before it sleeps.
-  DWORD_PTR result = 0;
-  if (::SendMessageTimeoutW(window_, HangMessage, static_cast<WPARAM>(time.count()), 0, SMTO_NORMAL,
-                            static_cast<UINT>(Deadline.count()), &result) != 0) {
-    return ::testing::AssertionSuccess();
+WindowHang TestWindow::Hang() const {
+  UniqueHandle release(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  HANDLE inWindow = nullptr;
+  // The window's process closes its copy when the hang ends.
+  if (release == nullptr ||
+      !::DuplicateHandle(::GetCurrentProcess(), release.get(), process_.Handle(), &inWindow,
+                         SYNCHRONIZE, FALSE, 0)) {
+    FailCall("could not make the event that ends the test window's hang");
   }
-  return ::testing::AssertionFailure()
-         << "the test window did not take the command to hang within " << Deadline.count() << " ms";
+  // The window answers before it stops.
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(window_, HangMessage, /*wParam=*/0, reinterpret_cast<LPARAM>(inWindow),
+                            SMTO_NORMAL, static_cast<UINT>(Deadline.count()), &result) == 0) {
+    Fail("the test window did not take the command to hang within " +
+         std::to_string(Deadline.count()) + " ms");
+  }
+  return WindowHang(std::move(release));
+}
+
+void WindowHang::Release() const {
+  if (release_ != nullptr) ::SetEvent(release_.get());
 }
 
 ::testing::AssertionResult TestWindow::Fight(int events, std::chrono::microseconds gap) const {
-  constexpr auto FightDeadline = 60s;
+  // A fight at its slowest pace takes seconds of its own before any wait.
+  constexpr auto FightDeadline = 3 * Deadline;
   DWORD_PTR result = 0;
   if (::SendMessageTimeoutW(window_, FightMessage, static_cast<WPARAM>(events),
                             static_cast<LPARAM>(gap.count()), SMTO_NORMAL,
@@ -442,7 +464,21 @@ void TestWindow::MoveTo(const Rect& rect) const {
   }
   return ::testing::AssertionFailure()
          << "the test window did not end its fight of " << events << " events within "
-         << std::chrono::seconds(FightDeadline).count() << " s";
+         << std::chrono::duration_cast<std::chrono::seconds>(FightDeadline).count() << " s";
+}
+
+::testing::AssertionResult TestWindow::SendCopyDataTo(HWND receiver, std::size_t bytes) const {
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(window_, CopyDataMessage, reinterpret_cast<WPARAM>(receiver),
+                            static_cast<LPARAM>(bytes), SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &result) == 0) {
+    return ::testing::AssertionFailure()
+           << "the test window did not take the command to send within " << Deadline.count()
+           << " ms";
+  }
+  // The window takes no messages between its answer and its send, and takes them again while
+  // the send waits: once it answers this, the request is queued.
+  return Sync();
 }
 
 int TestWindow::MovesToTop(LONG top) const {
@@ -544,7 +580,7 @@ bool SendCopyData(HWND receiver, const CopyDataRequest& request,
 
 AsyncCopyData::AsyncCopyData(HWND receiver, CopyDataRequest request)
     : sender_([this, receiver, request = std::move(request)] {
-        SendCopyData(receiver, request, 30s);
+        SendCopyData(receiver, request, SendLimit);
         returned_ = true;
       }) {}
 

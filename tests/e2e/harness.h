@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -25,8 +26,9 @@ namespace brenvolt::e2e {
 
 using namespace std::chrono_literals;
 
-// Long enough for Wine on a loaded machine; every wait ends as soon as its condition holds.
-inline constexpr std::chrono::milliseconds Deadline = 5s;
+// Long enough for Wine on a machine of two cores that are busy with other work; every wait ends as
+// soon as its condition holds, so a generous deadline costs nothing while things go well.
+inline constexpr std::chrono::milliseconds Deadline = 60s;
 
 // The primary monitor that the harness gives Wine, and the bar docked along its top edge.
 inline constexpr LONG ScreenWidth = 1280;
@@ -64,7 +66,11 @@ Rect WindowRect(HWND window);
 // the front or moves; Wine itself raises none of the three that brenvolt takes.
 void RaiseEvent(DWORD event, HWND window);
 
-// Makes the window the foreground window and waits until it is.
+// Returns once the window's thread has handled every message sent to it before, such as a move
+// that brenvolt posted to it.
+::testing::AssertionResult Sync(HWND window);
+
+// Makes the window the foreground window, asking until it is.
 ::testing::AssertionResult BringToFront(HWND window);
 
 // A program that the driver started; ended (by handle) when the owner goes, if still running.
@@ -81,6 +87,7 @@ class Process {
 
   void Resume();
   DWORD Id() const { return id_; }
+  HANDLE Handle() const { return process_.get(); }
   bool IsRunning() const;
   // The exit code, or nullopt when the program is still running after the deadline.
   std::optional<DWORD> WaitForExit(std::chrono::milliseconds deadline = Deadline);
@@ -174,6 +181,20 @@ struct WindowSetup {
   std::wstring imageName;
 };
 
+// A test window's thread that takes no messages until Release is called or this goes.
+class [[nodiscard]] WindowHang {
+ public:
+  WindowHang(WindowHang&&) = default;
+  WindowHang& operator=(WindowHang&&) = delete;
+  ~WindowHang() { Release(); }
+  void Release() const;
+
+ private:
+  friend class TestWindow;
+  explicit WindowHang(UniqueHandle release) : release_(std::move(release)) {}
+  UniqueHandle release_;
+};
+
 // A window of e2e_test_window.exe, in a process of its own.
 class TestWindow {
  public:
@@ -187,12 +208,16 @@ class TestWindow {
   // Returns once the window's program has handled every message sent to it before, such as a
   // move that brenvolt is waiting on.
   ::testing::AssertionResult Sync() const;
-  // Returns once the window's thread has stopped taking messages; it takes them again after
-  // the given time.
-  ::testing::AssertionResult Hang(std::chrono::milliseconds time) const;
+  // Returns once the window's thread has stopped taking messages; it takes them again when the
+  // test releases it, so that whatever waits on the window is held for as long as the test needs.
+  WindowHang Hang() const;
   // Has the window fight over its place for that many events (see FightMessage) and returns
   // once it is done.
   ::testing::AssertionResult Fight(int events, std::chrono::microseconds gap) const;
+  // Has the window's program send the receiver a WM_COPYDATA of that many zero bytes and wait
+  // on it for good; returns once the request waits at the receiver, ahead of anything sent to it
+  // afterwards.
+  ::testing::AssertionResult SendCopyDataTo(HWND receiver, std::size_t bytes) const;
   // How many moves have put the window's top edge at that height from elsewhere, counted by
   // the window itself.
   int MovesToTop(LONG top) const;
@@ -277,6 +302,8 @@ class AsyncCopyData {
   AsyncCopyData(const AsyncCopyData&) = delete;
   AsyncCopyData& operator=(const AsyncCopyData&) = delete;
   ~AsyncCopyData() { sender_.join(); }
+  // Long enough to outlast any box that a scenario holds open.
+  static constexpr std::chrono::milliseconds SendLimit = 2 * Deadline;
   // True when the send has come back within the deadline.
   bool WaitForReturn(std::chrono::milliseconds deadline = Deadline) const;
 

@@ -1,5 +1,5 @@
 // Programs that stop taking messages for a while: brenvolt must not wait for them.
-#include <iterator>
+#include <cstddef>
 #include <ostream>
 
 #include "scenario.h"
@@ -7,12 +7,9 @@
 namespace brenvolt::e2e {
 namespace {
 
-// Short, so that the suite stays quick; long enough for the healthy window's part to run inside.
-constexpr auto HangTime = 4s;
-
 struct Storm {
   const char* name;
-  int events;  // accepted events about the hung window while it sleeps
+  int events;  // accepted events about the hung window while it is held
 };
 
 void PrintTo(const Storm& storm, std::ostream* out) {
@@ -22,7 +19,8 @@ void PrintTo(const Storm& storm, std::ostream* out) {
 class HungWindow : public BrenvoltTest, public ::testing::WithParamInterface<Storm> {};
 
 // The hung window is under the bar and in front when it stops; a healthy one that comes to the
-// front under the bar meanwhile is moved at once, and the hung one once it takes messages again.
+// front under the bar meanwhile is moved while the hung one is still held, and the hung one once
+// it takes messages again.
 TEST_P(HungWindow, DoesNotHoldUpAHealthyOne) {
   WindowSetup healthySetup;
   healthySetup.title = L"Healthy window";
@@ -34,20 +32,21 @@ TEST_P(HungWindow, DoesNotHoldUpAHealthyOne) {
   const TestWindow hung = TestWindow::Open(hungSetup);
   ASSERT_TRUE(hung.BringToFront());
 
-  ASSERT_TRUE(hung.Hang(HangTime));
+  const WindowHang hang = hung.Hang();
   for (int event = 0; event < GetParam().events; ++event) {
-    hung.Raise(AcceptedEvents[event % std::size(AcceptedEvents)]);
+    hung.Raise(winevent::Accepted[static_cast<std::size_t>(event) % winevent::Accepted.size()]);
   }
   // Taken while the hung window is still in front, each one a pass for it.
   ASSERT_TRUE(brenvolt().Settle());
   ASSERT_TRUE(healthy.BringToFront());
   healthy.Raise(EVENT_SYSTEM_FOREGROUND);
-  EXPECT_TRUE(WaitForRect(healthy.Handle(), healthySetup.rect.WithTop(BarHeight), 1s))
+  EXPECT_TRUE(WaitForRect(healthy.Handle(), healthySetup.rect.WithTop(BarHeight)))
       << "the healthy window waited behind the hung one";
-  // Its thread takes no messages, so it cannot have moved yet.
-  EXPECT_EQ(hung.CurrentRect(), hungSetup.rect) << "the hung window woke before the check";
+  // Its thread takes no messages until the release below, so it cannot have moved yet.
+  EXPECT_EQ(hung.CurrentRect(), hungSetup.rect) << "the hung window moved while it was held";
 
-  EXPECT_TRUE(WaitForRect(hung.Handle(), hungSetup.rect.WithTop(BarHeight), HangTime + Deadline))
+  hang.Release();
+  EXPECT_TRUE(WaitForRect(hung.Handle(), hungSetup.rect.WithTop(BarHeight)))
       << "the hung window was not moved once it woke";
   EXPECT_TRUE(StillMovesWindows());
 }

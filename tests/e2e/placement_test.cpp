@@ -1,4 +1,5 @@
 // The move itself, and the windows that brenvolt leaves where they are.
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace {
 
 // Move
 
-class Move : public BrenvoltTest, public ::testing::WithParamInterface<DWORD> {};
+class Move : public BrenvoltTest, public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(Move, BringsTheWindowDownOntoTheBarsEdgeKeepingLeftWidthAndHeight) {
   WindowSetup setup;
@@ -20,8 +21,8 @@ TEST_P(Move, BringsTheWindowDownOntoTheBarsEdgeKeepingLeftWidthAndHeight) {
   EXPECT_TRUE(WaitForRect(window.Handle(), {120, BarHeight, 520, BarHeight + 300}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AcceptedEvents, Move, ::testing::ValuesIn(AcceptedEvents),
-                         [](const ::testing::TestParamInfo<DWORD>& test) {
+INSTANTIATE_TEST_SUITE_P(AcceptedEvents, Move, ::testing::ValuesIn(winevent::Accepted),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& test) {
                            switch (test.param) {
                              case EVENT_SYSTEM_FOREGROUND:
                                return std::string("Foreground");

@@ -59,7 +59,8 @@ start_x() {
   shift
   "$@" -displayfd 3 -nolisten tcp 3>"$work/$name" >"$work/$name.log" 2>&1 &
   x_pids+=($!)
-  for _ in $(seq 100); do
+  # Up to a minute: the server answers as soon as it is up, however busy the machine.
+  for _ in $(seq 600); do
     [[ -s "$work/$name" ]] && return 0
     sleep 0.1
   done

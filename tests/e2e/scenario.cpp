@@ -64,7 +64,7 @@ void BrenvoltTest::SetUp() {
 }
 
 void BrenvoltTest::RaiseAll(const TestWindow& window) {
-  for (const DWORD event : AcceptedEvents) window.Raise(event);
+  for (const DWORD event : winevent::Accepted) window.Raise(event);
 }
 
 }  // namespace brenvolt::e2e

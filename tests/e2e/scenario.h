@@ -7,16 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "core/event_filter.h"
 #include "harness.h"
 
 namespace brenvolt::e2e {
 
 // Started once for the whole run, before the first scenario; each scenario docks it anew.
 FakeTaskbar& Taskbar();
-
-// The three events that brenvolt acts on.
-inline constexpr DWORD AcceptedEvents[] = {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_MOVESIZEEND,
-                                           EVENT_OBJECT_LOCATIONCHANGE};
 
 // Names each case of a table of scenarios by its name field.
 struct CaseName {

@@ -79,8 +79,6 @@ TEST_F(SingleInstance, YesEndsBothCopiesWithExitCodeZero) {
 // How long a later copy waits for a sign of life from the running one before it posts its
 // request instead.
 constexpr auto AnswerLimit = 3s;
-// Waits for a box that may open only after a long backlog of events has been worked through.
-constexpr auto BacklogDeadline = 60s;
 
 // A running copy that takes no messages (all its threads stopped) must not hang the later copy.
 // The request waits for the running copy, which asks once it runs again.
@@ -111,21 +109,22 @@ TEST_F(SingleInstance, ALaterCopyAsksARunningOneBusyWithABacklogOfEvents) {
   // Started beforehand, so that its own start does not eat into the backlog.
   Process asking = Process::StartSuspended(Brenvolt::Program(), {});
   for (int event = 0; event < Backlog; ++event) {
-    background.Raise(AcceptedEvents[event % std::size(AcceptedEvents)]);
+    background.Raise(
+        winevent::Accepted[static_cast<std::size_t>(event) % winevent::Accepted.size()]);
   }
   asking.Resume();
 
-  ASSERT_TRUE(
-      WaitUntil([] { return ::IsWindowVisible(QuitBox::Find()) != FALSE; }, BacklogDeadline))
+  ASSERT_TRUE(WaitUntil([] { return ::IsWindowVisible(QuitBox::Find()) != FALSE; }))
       << "no quit box: the request was lost behind the backlog";
   QuitBox::Answer(QuitBox::Find(), IDYES);
   EXPECT_EQ(brenvolt().process().WaitForExit(), 0u);
   EXPECT_EQ(asking.WaitForExit(), 0u);
 }
 
-// Tools that close windows by their title may close any of brenvolt's windows: the program then
-// ends as it does when its resident window is closed, or it runs on and a later copy's box
-// still ends it. Every top-level window of the process is closed, hidden ones too.
+// Tools that close windows by their title may close any of brenvolt's windows: closing either
+// the application's window or the resident one ends the program, as its user would have it, and
+// never leaves it running without them. Every top-level window of the process is closed, hidden
+// ones too, each one handled before the next is closed.
 struct ClosedWindows {
   const char* name;
   bool resident;  // the resident window too, after the others
@@ -137,25 +136,20 @@ void PrintTo(const ClosedWindows& windows, std::ostream* out) {
 
 class ClosingWindows : public BrenvoltTest, public ::testing::WithParamInterface<ClosedWindows> {};
 
-TEST_P(ClosingWindows, LeaveTheWayToQuit) {
+TEST_P(ClosingWindows, EndBrenvoltWithExitCodeZero) {
   const HWND resident = brenvolt().ResidentWindow();
   std::vector<HWND> closed;
   for (const HWND window : brenvolt().process().Windows()) {
     if (window != resident) closed.push_back(window);
   }
   if (GetParam().resident) closed.push_back(resident);
-  for (const HWND window : closed) ::PostMessageW(window, WM_CLOSE, 0, 0);
-  if (const auto code = brenvolt().process().WaitForExit()) {
-    EXPECT_EQ(*code, 0u);
-    return;
+  for (const HWND window : closed) {
+    DWORD_PTR result = 0;
+    // A window already gone with the program fails the send, as it should.
+    ::SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, static_cast<UINT>(Deadline.count()),
+                          &result);
   }
-
-  Process asking = Brenvolt::StartCopy();
-  const HWND box = QuitBox::WaitForIt();
-  ASSERT_NE(box, nullptr) << "no quit box: brenvolt runs on and can no longer be ended";
-  QuitBox::Answer(box, IDYES);
-  EXPECT_EQ(brenvolt().process().WaitForExit(), 0u);
-  EXPECT_EQ(asking.WaitForExit(), 0u);
+  EXPECT_EQ(brenvolt().process().WaitForExit(), 0u) << "brenvolt runs on without its windows";
 }
 
 INSTANTIATE_TEST_SUITE_P(BrenvoltWindows, ClosingWindows,

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win32/handles.h"
 #include "window_commands.h"
@@ -190,10 +191,22 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       ::DrawTextW(context, title, -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       return 1;
     }
-    case HangMessage:
+    case HangMessage: {
+      const UniqueHandle release(reinterpret_cast<HANDLE>(lParam));
       ::ReplyMessage(0);
-      ::Sleep(static_cast<DWORD>(wParam));
+      ::WaitForSingleObject(release.get(), INFINITE);
       return 0;
+    }
+    case CopyDataMessage: {
+      ::ReplyMessage(0);
+      std::vector<BYTE> payload(static_cast<std::size_t>(lParam));
+      COPYDATASTRUCT data{};
+      data.cbData = static_cast<DWORD>(payload.size());
+      data.lpData = payload.data();
+      ::SendMessageW(reinterpret_cast<HWND>(wParam), WM_COPYDATA, reinterpret_cast<WPARAM>(window),
+                     reinterpret_cast<LPARAM>(&data));
+      return 0;
+    }
     case FightMessage:
       Fight(window, wParam, lParam);
       return 0;

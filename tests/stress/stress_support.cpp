@@ -12,8 +12,6 @@
 namespace brenvolt::stress {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr wchar_t AppBarClassName[] = L"WineAppBar";
 // shell32's request starts with the handle of the asker's answer mapping (32 bits), then the
 // asker's process id (32 bits).
@@ -104,7 +102,7 @@ std::optional<double> WaitForQueries(const TaskbarQueryCounter& counter, std::in
     if (const std::int64_t queries = counter.Queries(); queries != last) {
       last = queries;
       lastChange = now;
-    } else if (now - lastChange > 10s) {
+    } else if (now - lastChange > e2e::Deadline) {
       return std::nullopt;
     }
   }

@@ -47,7 +47,7 @@ class TaskbarQueryCounter {
 };
 
 // Waits until the counter has reached the number, for as long as queries keep coming: a pause of
-// ten seconds without one is a stall. Gives the seconds taken, or nullopt on a stall.
+// the harness's deadline without one is a stall. Gives the seconds taken, or nullopt on a stall.
 std::optional<double> WaitForQueries(const TaskbarQueryCounter& counter, std::int64_t target);
 
 struct Figures {

@@ -3,7 +3,10 @@
 // checking that brenvolt still runs and still moves a window that slid under the bar, and adds a
 // row of figures to the table that the driver prints at the end.
 //
-//   stress_tests --brenvolt WINDOWS-PATH [--quick] [--report WINDOWS-PATH] [GoogleTest flags]
+//   stress_tests --brenvolt WINDOWS-PATH [--quick] [--flood EVENTS] [--report WINDOWS-PATH]
+//                [GoogleTest flags]
+//
+// --flood sets the number of the flood's events, in place of the form's own.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "churn_result.h"
+#include "core/event_filter.h"
 #include "harness.h"
 #include "stress_support.h"
 
@@ -41,13 +46,13 @@ constexpr int FloodWindows = 50;
 constexpr int FloodBacklog = 20000;
 constexpr int MalformedRequestCount = 10000;
 constexpr int LaterCopies = 20;
+// The fighting window's moves: the one that records it and the two that the guard lets through.
+constexpr DWORD GuardedMoves = 3;
 
 // Generous: what counts is growth with the number of events, not a few pages.
 constexpr std::int64_t RssGrowthKiB = 16 * 1024;
 constexpr std::int64_t HandleGrowth = 32;
 
-constexpr DWORD AcceptedEvents[] = {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_MOVESIZEEND,
-                                    EVENT_OBJECT_LOCATIONCHANGE};
 constexpr Rect UnderTheBar{100, 10, 600, 310};
 const TaskbarPlacement BottomBar{ABE_BOTTOM,
                                  {0, ScreenHeight - BarHeight, ScreenWidth, ScreenHeight}};
@@ -108,21 +113,12 @@ class StressEnvironment : public ::testing::Environment {
   }
 };
 
-BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
-  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> WindowsOfProcess(DWORD processId) {
-  std::vector<HWND> all;
-  ::EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&all));
-  std::vector<HWND> owned;
-  for (const HWND window : all) {
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner == processId && ::IsWindowVisible(window)) owned.push_back(window);
+std::vector<HWND> VisibleWindows(const Process& process) {
+  std::vector<HWND> visible;
+  for (const HWND window : process.Windows()) {
+    if (::IsWindowVisible(window)) visible.push_back(window);
   }
-  return owned;
+  return visible;
 }
 
 std::string Seconds(double seconds) {
@@ -183,25 +179,28 @@ class Stress : public ::testing::Test {
     }
   };
 
-  // Brings a window under the bar to the front with all three events, and gives where brenvolt
-  // left it once it is done: where it was, or moved straight down onto the bar's edge.
-  ::testing::AssertionResult CheckPlacement(HWND window, const std::string& name,
-                                            std::int64_t queriesPerPass = 2) {
-    const Rect before = WindowRect(window);
-    if (auto front = BringToFront(window); !front) return front << " (" << name << ")";
+  // Brings the window to the front with all three events and expects brenvolt, once it is done,
+  // to have left it exactly there.
+  ::testing::AssertionResult ExpectPlacement(const TestWindow& window, const std::string& name,
+                                             const Rect& expected,
+                                             std::int64_t queriesPerPass = 2) {
+    const Rect before = window.CurrentRect();
+    if (auto front = window.BringToFront(); !front) return front << " (" << name << ")";
     const PassCount count{queriesPerPass};
-    for (const DWORD event : AcceptedEvents) RaiseEvent(event, window);
+    for (const DWORD event : winevent::Accepted) window.Raise(event);
     if (!count.WaitFor(3)) return ::testing::AssertionFailure() << name << ": passes stalled";
+    // Brenvolt's moves are posted to the window's thread: done once it has answered.
     if (auto settled = brenvolt_->Settle(); !settled) return settled << " (" << name << ")";
-    const Rect after = WindowRect(window);
-    const bool moved = after == before.WithTop(BarHeight);
-    if (after != before && !moved) {
+    if (auto answered = window.Sync(); !answered) return answered << " (" << name << ")";
+    const Rect after = window.CurrentRect();
+    if (after != expected) {
       return ::testing::AssertionFailure()
-             << name << ": the window was misplaced from " << ::testing::PrintToString(before)
-             << " to " << ::testing::PrintToString(after);
+             << name << ": the window went from " << ::testing::PrintToString(before) << " to "
+             << ::testing::PrintToString(after) << ", not to "
+             << ::testing::PrintToString(expected);
     }
-    Note(name + (moved ? ": moved" : ": left"));
-    return ::testing::AssertionSuccess() << (moved ? "moved" : "left");
+    Note(name + (after == before ? ": left" : ": moved"));
+    return ::testing::AssertionSuccess();
   }
 
   void Note(const std::string& text) {
@@ -214,15 +213,27 @@ class Stress : public ::testing::Test {
 };
 
 // Many events about many windows in a row: every one runs a pass, the queue drains, and nothing
-// grows with the number of events.
+// grows with the number of events. The front window is one under the bar, the only one that
+// takes part in the display's focus: its first pass moves it onto the bar's edge, and no other
+// pass moves it or any of the others, which are not in front.
 TEST_F(Stress, Flood) {
   Process windows =
       Process::Start(ToolPath(L"stress_window.exe"), {L"--windows", std::to_wstring(FloodWindows)});
   std::vector<HWND> targets;
   ASSERT_TRUE(WaitUntil([&] {
-    targets = WindowsOfProcess(windows.Id());
+    targets = VisibleWindows(windows);
     return targets.size() == FloodWindows;
   })) << "the flood's windows did not open";
+  std::vector<Rect> opened;
+  for (const HWND window : targets) opened.push_back(WindowRect(window));
+  // The one window that the program activates.
+  std::size_t frontIndex = targets.size();
+  ASSERT_TRUE(WaitUntil([&] {
+    frontIndex = static_cast<std::size_t>(
+        std::find(targets.begin(), targets.end(), ::GetForegroundWindow()) - targets.begin());
+    return frontIndex < targets.size();
+  })) << "no flood window came to the front";
+  ASSERT_LT(opened[frontIndex].top, BarHeight) << "the front flood window is not under the bar";
   {
     // The first passes set up what every later one reuses.
     const PassCount warmUp;
@@ -235,7 +246,8 @@ TEST_F(Stress, Flood) {
   const PassCount count;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < scale.floodEvents; ++i) {
-    RaiseEvent(AcceptedEvents[i % 3], targets[static_cast<std::size_t>(i) % targets.size()]);
+    RaiseEvent(winevent::Accepted[static_cast<std::size_t>(i) % winevent::Accepted.size()],
+               targets[static_cast<std::size_t>(i) % targets.size()]);
     if (i % 1000 == 999 && i >= FloodBacklog) {
       ASSERT_TRUE(count.WaitFor(i + 1 - FloodBacklog))
           << "passes stalled at " << count.Passes() << " of " << i + 1 << " events";
@@ -247,6 +259,23 @@ TEST_F(Stress, Flood) {
   const auto end = std::chrono::steady_clock::now();
   for (int round = 0; round < 3; ++round) floors.push_back(MeasureFloor());
   std::sort(floors.begin(), floors.end());
+
+  ASSERT_TRUE(brenvolt_->Settle());
+  ASSERT_TRUE(Sync(targets.front()));
+  int misplaced = 0;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const Rect expected = i == frontIndex ? opened[i].WithTop(BarHeight) : opened[i];
+    const Rect actual = WindowRect(targets[i]);
+    if (actual == expected) continue;
+    ++misplaced;
+    ADD_FAILURE() << "flood window " << i << " went from " << ::testing::PrintToString(opened[i])
+                  << " to " << ::testing::PrintToString(actual) << ", not to "
+                  << ::testing::PrintToString(expected);
+  }
+  if (misplaced == 0) {
+    Note("the front window moved onto the bar's edge, the other " +
+         std::to_string(FloodWindows - 1) + " left where they opened");
+  }
 
   const double seconds = std::chrono::duration<double>(end - start).count();
   const double pass = seconds * 1000 / scale.floodEvents;
@@ -265,21 +294,38 @@ TEST_F(Stress, Flood) {
 }
 
 // Windows made, put under the bar, raised and destroyed: half of them at once, a quarter inside
-// brenvolt's move of them, while its pass waits for the move, and a quarter right after it.
+// brenvolt's move of them, while its pass waits for the move, and a quarter right after it. Each
+// of the last two kinds waits for its move and is moved onto the bar's edge exactly once; the
+// first kind is gone before a move can reach it.
 TEST_F(Stress, Churn) {
   const PassCount count;
   const auto start = std::chrono::steady_clock::now();
   Process churn = Process::Start(ToolPath(L"stress_window.exe"),
                                  {L"--churn", std::to_wstring(scale.churnWindows)});
-  const auto limit = std::chrono::milliseconds(60000 + scale.churnWindows * 100);
-  ASSERT_EQ(churn.WaitForExit(limit), 0u) << "the churn did not finish";
-  const auto drained = count.WaitFor(scale.churnWindows);
+  const auto limit = 3 * Deadline + std::chrono::milliseconds(scale.churnWindows * 100);
+  const auto code = churn.WaitForExit(limit);
+  ASSERT_TRUE(code) << "the churn did not finish";
+  const ChurnResult result = ChurnResult::Decode(*code);
+  // One pass a window, and one for each event raised again.
+  const std::int64_t events = scale.churnWindows + result.raisedAgain;
+  const auto drained = count.WaitFor(events);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  row_.events = scale.churnWindows;
+  row_.events = events;
   if (drained) row_.drainedSeconds = seconds;
-  Note(std::to_string(count.Passes()) + " passes");
-  EXPECT_TRUE(drained) << "passes stalled at " << count.Passes() << " of " << scale.churnWindows;
+  // Of every four windows, the last two wait for their moves.
+  const int waited = scale.churnWindows / 4 * 2 + std::max(0, scale.churnWindows % 4 - 2);
+  EXPECT_TRUE(drained) << "passes stalled at " << count.Passes() << " of " << events;
+  ASSERT_TRUE(brenvolt_->Settle());
+  Note(std::to_string(count.Passes()) + " passes; " + std::to_string(result.moved) +
+       " moves onto the bar's edge of the " + std::to_string(waited) +
+       " windows that waited for one, " + std::to_string(result.raisedAgain) +
+       " of them raised their event again after losing the foreground; " +
+       std::to_string(result.mistakes) + " windows otherwise");
+  EXPECT_EQ(count.Passes(), events) << "not one pass an event";
+  EXPECT_EQ(result.mistakes, 0) << "windows not moved while they waited, or moved elsewhere";
+  EXPECT_LT(result.raisedAgain, ChurnResult::FieldLimit) << "too many windows lost the foreground";
+  EXPECT_EQ(result.moved, waited) << "windows moved other than once each of those that waited";
   MeasureAfterAndExpectFlat();
 }
 
@@ -375,8 +421,8 @@ TEST_F(Stress, TwentyLaterCopiesAtOnce) {
     return std::count_if(copies.begin(), copies.end(),
                          [](const Process& copy) { return copy.IsRunning(); });
   };
-  ASSERT_TRUE(WaitUntil([] { return QuitBox::Find() != nullptr; }, 60s)) << "no quit box";
-  ASSERT_TRUE(WaitUntil([&] { return running() <= 1; }, 60s))
+  ASSERT_TRUE(WaitUntil([] { return QuitBox::Find() != nullptr; })) << "no quit box";
+  ASSERT_TRUE(WaitUntil([&] { return running() <= 1; }))
       << running() << " copies still running with the box open";
   // Any second box would have opened by now: every copy has had its answer.
   EXPECT_EQ(QuitBox::Count(), 1);
@@ -386,7 +432,7 @@ TEST_F(Stress, TwentyLaterCopiesAtOnce) {
     QuitBox::Answer(box, IDNO);
     WaitUntil([&] { return QuitBox::Find() != box; });
   }
-  for (Process& copy : copies) EXPECT_EQ(copy.WaitForExit(30s), 0u);
+  for (Process& copy : copies) EXPECT_EQ(copy.WaitForExit(), 0u);
   row_.events = LaterCopies;
   row_.drainedSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -419,10 +465,8 @@ TEST_F(Stress, HostileTitles) {
     ::SetWindowTextW(window.Handle(), titleCase.title.c_str());
     EXPECT_EQ(::GetWindowTextLengthW(window.Handle()), static_cast<int>(titleCase.title.size()))
         << titleCase.name << ": Wine did not keep the title";
-    const auto placed = CheckPlacement(window.Handle(), titleCase.name);
-    EXPECT_TRUE(placed);
     // Every one of these is an ordinary window with a title.
-    EXPECT_STREQ(placed.message(), "moved") << titleCase.name;
+    EXPECT_TRUE(ExpectPlacement(window, titleCase.name, UnderTheBar.WithTop(BarHeight)));
     ASSERT_TRUE(brenvolt_->process().IsRunning()) << "ended at " << titleCase.name;
   }
   MeasureAfterAndExpectFlat();
@@ -430,60 +474,91 @@ TEST_F(Stress, HostileTitles) {
 
 struct RectCase {
   const char* name;
-  Rect rect;
+  Rect asked;
+  // Where the system puts it: coordinates held to 16 bits, the size to the primary screen's
+  // with its frame.
+  Rect held;
+  // Where brenvolt leaves it: a window on no monitor stays; one on the primary, under the bar,
+  // comes straight down with its size.
+  Rect end;
 };
 
 TEST_F(Stress, CoordinatesNearTheLimits) {
   constexpr LONG Big = 2147483000;
+  constexpr LONG Max = 2147483647;
   const RectCase cases[] = {
-      {"left near +2^31", {Big, 10, Big + 400, 310}},
-      {"left near -2^31", {-Big, 10, -Big + 400, 310}},
-      {"top near -2^31", {100, -Big, 500, -Big + 300}},
-      {"width near 2^31", {-1073741824, 10, 1073741823, 310}},
-      {"bottom near 2^31", {100, 10, 500, Big}},
-      {"top 39, bottom 2^31-1", {100, 39, 500, 2147483647}},
-      {"right at 2^31-1", {2147483647 - 400, 10, 2147483647, 310}},
+      {"left near +2^31",
+       {Big, 10, Big + 400, 310},
+       {32767, 10, 33167, 310},
+       {32767, 10, 33167, 310}},
+      {"left near -2^31",
+       {-Big, 10, -Big + 400, 310},
+       {-32768, 10, -32368, 310},
+       {-32768, 10, -32368, 310}},
+      {"top near -2^31",
+       {100, -Big, 500, -Big + 300},
+       {100, -32768, 500, -32468},
+       {100, -32768, 500, -32468}},
+      {"width near 2^31",
+       {-1073741824, 10, 1073741823, 310},
+       {-32768, 10, -31476, 310},
+       {-32768, 10, -31476, 310}},
+      {"bottom near 2^31", {100, 10, 500, Big}, {100, 10, 500, 822}, {100, 40, 500, 852}},
+      {"top 39, bottom 2^31-1", {100, 39, 500, Max}, {100, 39, 500, 851}, {100, 40, 500, 852}},
+      {"right at 2^31-1",
+       {Max - 400, 10, Max, 310},
+       {32767, 10, 33167, 310},
+       {32767, 10, 33167, 310}},
   };
   for (const RectCase& rectCase : cases) {
     WindowSetup setup;
     setup.rect = UnderTheBar;
     const TestWindow window = TestWindow::Open(setup);
-    window.MoveTo(rectCase.rect);
+    window.MoveTo(rectCase.asked);
     ASSERT_TRUE(window.Sync());
-    EXPECT_TRUE(CheckPlacement(window.Handle(), rectCase.name));
+    ASSERT_EQ(window.CurrentRect(), rectCase.held) << rectCase.name << ": not where expected";
+    EXPECT_TRUE(ExpectPlacement(window, rectCase.name, rectCase.end));
     ASSERT_TRUE(brenvolt_->process().IsRunning()) << "ended at " << rectCase.name;
   }
   MeasureAfterAndExpectFlat();
 }
 
-// A window that goes back under the bar after every move: the repeat guard ends the fight.
+// A window that goes back under the bar inside every move and then raises its location event:
+// each pass for it finds it under the bar, so the repeat guard alone ends the fight, after the
+// move that records it and the two that follow; the pass after those ends at the guard and
+// raises nothing more.
 TEST_F(Stress, WindowThatKeepsGoingBack) {
   Process fighter = Process::Start(ToolPath(L"stress_window.exe"), {L"--fight"});
   std::vector<HWND> windows;
   ASSERT_TRUE(WaitUntil([&] {
-    windows = WindowsOfProcess(fighter.Id());
+    windows = VisibleWindows(fighter);
     return windows.size() == 1;
   }));
+  const HWND window = windows.front();
+  const Rect home = WindowRect(window);
+  ASSERT_LT(home.top, BarHeight) << "the fighting window is not under the bar";
   const PassCount count;
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(BringToFront(windows.front()));
-  RaiseEvent(EVENT_SYSTEM_FOREGROUND, windows.front());
-  // Over once neither side has anything left to do for a while.
-  std::int64_t passes = -1;
-  while (passes != count.Passes()) {
-    passes = count.Passes();
-    ::Sleep(1000);
-    ASSERT_TRUE(brenvolt_->Settle());
-  }
+  ASSERT_TRUE(BringToFront(window));
+  RaiseEvent(EVENT_SYSTEM_FOREGROUND, window);
+  const std::int64_t passes = 1 + GuardedMoves;
+  ASSERT_TRUE(count.WaitFor(passes)) << "passes stalled at " << count.Passes();
   row_.drainedSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ::PostMessageW(windows.front(), WM_CLOSE, 0, 0);
+  // Any further move would be taken by the window before its answer, and any event it raised
+  // then handled before brenvolt's.
+  ASSERT_TRUE(brenvolt_->Settle());
+  ASSERT_TRUE(Sync(window));
+  ASSERT_TRUE(brenvolt_->Settle());
+  EXPECT_EQ(WindowRect(window), home) << "the fight did not end with the window under the bar";
+  ::PostMessageW(window, WM_CLOSE, 0, 0);
   const auto moves = fighter.WaitForExit();
   ASSERT_TRUE(moves.has_value());
   row_.events = count.Passes();
   Note(std::to_string(*moves) + " moves by brenvolt in " + std::to_string(count.Passes()) +
        " passes");
-  EXPECT_LE(*moves, 3u) << "the repeat guard did not end the fight";
+  EXPECT_EQ(*moves, GuardedMoves) << "the repeat guard did not end the fight where it should";
+  EXPECT_EQ(count.Passes(), passes) << "the fight went on after the guard";
   MeasureAfterAndExpectFlat();
 }
 
@@ -494,15 +569,16 @@ TEST_F(Stress, TaskbarRestartedAtTheTop) {
   setup.rect = UnderTheBar;
   const TestWindow window = TestWindow::Open(setup);
   KillTaskbar();
-  EXPECT_TRUE(CheckPlacement(window.Handle(), "no taskbar", 1));
-  EXPECT_EQ(window.CurrentRect(), UnderTheBar) << "moved while there was no taskbar";
+  EXPECT_TRUE(ExpectPlacement(window, "no taskbar", UnderTheBar, 1))
+      << "moved while there was no taskbar";
   EXPECT_TRUE(brenvolt_->process().IsRunning()) << "ended while there was no taskbar";
   StartTaskbar(TopBar);
+  EXPECT_TRUE(ExpectPlacement(window, "taskbar back", UnderTheBar.WithTop(BarHeight)));
   MeasureAfterAndExpectFlat();
 }
 
-// The taskbar comes back at another edge: brenvolt ends at its next pass, with exit code 0, as it
-// should; a new one is started for the final check.
+// The taskbar comes back at another edge: brenvolt ends at its next pass, with exit code 0 and
+// the window where it was, as it should; a new one is started for the final check.
 TEST_F(Stress, TaskbarRestartedElsewhere) {
   KillTaskbar();
   StartTaskbar(BottomBar);
@@ -512,7 +588,9 @@ TEST_F(Stress, TaskbarRestartedElsewhere) {
   ASSERT_TRUE(window.BringToFront());
   window.Raise(EVENT_SYSTEM_FOREGROUND);
   EXPECT_EQ(brenvolt_->process().WaitForExit(), 0u) << "brenvolt did not end with exit code 0";
-  Note("ended with exit code 0 on the bottom bar");
+  ASSERT_TRUE(window.Sync());
+  EXPECT_EQ(window.CurrentRect(), UnderTheBar) << "moved on the bottom bar";
+  Note("ended with exit code 0 on the bottom bar, the window left");
   desktop.taskbar->Dock(TopBar);
   ASSERT_TRUE(WaitUntil([] { return Brenvolt::FindResidentWindow() == nullptr; }));
   brenvolt_.reset();
@@ -521,10 +599,10 @@ TEST_F(Stress, TaskbarRestartedElsewhere) {
 }
 
 std::string FormatFigures(const Figures& before, const std::optional<Figures>& after,
-                          std::int64_t Figures::*figure, std::int64_t divisor, const char* unit) {
+                          std::int64_t Figures::*figure, const char* unit) {
   const auto format = [&](const Figures& figures) {
     const std::int64_t value = figures.*figure;
-    return value < 0 ? std::string("?") : std::to_string(value / divisor) + unit;
+    return value < 0 ? std::string("?") : std::to_string(value) + unit;
   };
   return format(before) + " → " + (after ? format(*after) : std::string("—"));
 }
@@ -536,8 +614,8 @@ std::string FormatTable() {
   for (const Row& row : rows) {
     table << "| " << row.scenario << " | " << (row.events < 0 ? "—" : std::to_string(row.events))
           << " | " << (row.drainedSeconds ? Seconds(*row.drainedSeconds) : "—") << " | "
-          << FormatFigures(row.before, row.after, &Figures::rssKiB, 1024, " MiB") << " | "
-          << FormatFigures(row.before, row.after, &Figures::handles, 1, "") << " | "
+          << FormatFigures(row.before, row.after, &Figures::rssKiB, " KiB") << " | "
+          << FormatFigures(row.before, row.after, &Figures::handles, "") << " | "
           << (row.passed ? "pass" : "FAIL") << " | " << row.notes << " |\n";
   }
   return table.str();
@@ -549,6 +627,7 @@ std::string FormatTable() {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   using namespace brenvolt::stress;
+  std::optional<int> floodEvents;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -559,11 +638,17 @@ int main(int argc, char** argv) {
       const std::string path = argv[++i];
       reportPath.assign(path.begin(), path.end());
     } else if (argument == "--quick") {
-      scale = QuickScale;
+      scale.churnWindows = QuickScale.churnWindows;
+      if (!floodEvents) scale.floodEvents = QuickScale.floodEvents;
+    } else if (argument == "--flood" && hasValue) {
+      floodEvents = std::atoi(argv[++i]);
+      scale.floodEvents = *floodEvents;
     }
   }
   if (brenvolt::e2e::Brenvolt::Program().empty()) {
-    std::fprintf(stderr, "usage: stress_tests --brenvolt WINDOWS-PATH [--quick] [--report PATH]\n");
+    std::fprintf(stderr,
+                 "usage: stress_tests --brenvolt WINDOWS-PATH [--quick] [--flood EVENTS] "
+                 "[--report PATH]\n");
     return 2;
   }
   ::testing::AddGlobalTestEnvironment(new StressEnvironment);

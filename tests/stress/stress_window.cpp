@@ -1,12 +1,14 @@
 // The windows that the stress scenarios need beyond what e2e_test_window.exe does, all of one
 // class in one process:
 //
-//   stress_window.exe --windows N   N windows, every other one under the bar, the last in front
+//   stress_window.exe --windows N   N windows, every other one under the bar; only the first,
+//                                   under the bar, is activated, so that it alone is in front
 //   stress_window.exe --churn N     N windows made, put under the bar, raised and destroyed one
-//                                   after another; ends with exit code 0
-//   stress_window.exe --fight       one window that goes back under the bar after every move by
-//                                   another program; on WM_CLOSE it ends with the number of those
-//                                   moves as its exit code
+//                                   after another; ends with a ChurnResult as its exit code
+//   stress_window.exe --fight       one window that goes back under the bar inside every move by
+//                                   another program and raises the location event of that going
+//                                   back; on WM_CLOSE it ends with the number of those moves as
+//                                   its exit code
 //
 // Windows raises EVENT_OBJECT_LOCATIONCHANGE on every move; Wine raises none, so the fighting
 // window raises it itself.
@@ -14,12 +16,15 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "churn_result.h"
 #include "win32/handles.h"
 
 namespace brenvolt::stress {
@@ -31,7 +36,8 @@ constexpr int HomeLeft = 150;
 constexpr int HomeTop = 10;
 constexpr int Width = 400;
 constexpr int Height = 300;
-constexpr UINT GoBackMessage = WM_APP;
+// The stand-in bar's bottom edge, where brenvolt puts a window's top edge.
+constexpr int BarBottom = 40;
 // Bounds a fight that brenvolt never ends.
 constexpr int MaxFightMoves = 1000;
 
@@ -43,37 +49,42 @@ constexpr ChurnEnd ChurnEnds[] = {ChurnEnd::AtOnce, ChurnEnd::AtOnce, ChurnEnd::
 
 HINSTANCE instance = nullptr;
 bool fighting = false;
+bool goingBack = false;
 int movesByOthers = 0;
 ChurnEnd churnEnd = ChurnEnd::AtOnce;
 UniqueWindow churnWindow;
+int churnLeft = 0;
+int churnMisplaced = 0;  // moves of churn windows elsewhere than onto the bar's edge
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_WINDOWPOSCHANGED: {
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if ((position->flags & SWP_NOMOVE) != 0) break;
       // Another program's move reaches the window's thread as a sent message; the window's own
-      // moves, and the display's reports of where it is, do not.
-      if (!::InSendMessage()) {
-        if (fighting)
-          ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
-        break;
-      }
+      // moves, and the display's reports of where it is, do not. Its going back, inside such a
+      // move, is its own too.
+      if ((position->flags & SWP_NOMOVE) != 0 || !::InSendMessage() || goingBack) break;
       ++movesByOthers;
-      if (window == churnWindow.get() && churnEnd == ChurnEnd::InsideMove) {
-        churnWindow.reset();
-        return 0;
+      if (window == churnWindow.get()) {
+        const bool onTheEdge = position->x == churnLeft && position->y == BarBottom &&
+                               position->cx == Width && position->cy == Height;
+        if (!onTheEdge) ++churnMisplaced;
+        if (churnEnd == ChurnEnd::InsideMove) {
+          churnWindow.reset();
+          return 0;
+        }
       }
-      if (fighting) {
+      if (fighting && movesByOthers <= MaxFightMoves) {
+        // Back under the bar before the mover's next pass can look at it, so that each of
+        // those passes finds it there.
+        goingBack = true;
+        ::SetWindowPos(window, nullptr, HomeLeft, HomeTop, Width, Height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        goingBack = false;
         ::NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, window, OBJID_WINDOW, CHILDID_SELF);
-        if (movesByOthers <= MaxFightMoves) ::PostMessageW(window, GoBackMessage, 0, 0);
       }
       break;
     }
-    case GoBackMessage:
-      ::SetWindowPos(window, nullptr, HomeLeft, HomeTop, Width, Height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-      return 0;
     case WM_CLOSE:
       // The windows are destroyed by their owners as the program ends.
       ::PostQuitMessage(movesByOthers);
@@ -84,11 +95,13 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-UniqueWindow Open(const wchar_t* title, int left, int top) {
+// A window that is not activated takes no part in the display's focus, whose late news would
+// otherwise hand the foreground back and forth among the windows for a while.
+UniqueWindow Open(const wchar_t* title, int left, int top, bool activate = true) {
   UniqueWindow window(::CreateWindowExW(0, ClassName, title, WS_OVERLAPPEDWINDOW, left, top, Width,
                                         Height, nullptr, nullptr, instance, nullptr));
-  ::ShowWindow(window.get(), SW_SHOWNORMAL);
-  ::SetForegroundWindow(window.get());
+  ::ShowWindow(window.get(), activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
+  if (activate) ::SetForegroundWindow(window.get());
   return window;
 }
 
@@ -109,20 +122,40 @@ void PumpUntil(Condition condition, DWORD milliseconds) {
   }
 }
 
-int Churn(int count) {
+// A window that goes at once is gone before brenvolt's move can reach it. One that goes inside
+// its move or right after it waits for that move however long brenvolt takes, up to a limit that
+// only a stalled brenvolt reaches, and is a mistake unless it is moved, onto the bar's edge.
+// Should it see itself no longer in front while it waits (the display's late news of the last
+// window can take the foreground away), brenvolt's pass may have found another window in front:
+// it comes to the front again and raises its event again.
+ChurnResult Churn(int count) {
+  constexpr DWORD MoveLimitMs = 60000;
+  ChurnResult result;
   for (int i = 0; i < count; ++i) {
     churnEnd = ChurnEnds[i % std::size(ChurnEnds)];
-    churnWindow = Open(L"Churn window", 100 + (i % 50) * 10, HomeTop);
-    if (churnWindow == nullptr) return 3;
+    churnLeft = 100 + (i % 50) * 10;
+    churnWindow = Open(L"Churn window", churnLeft, HomeTop);
+    if (churnWindow == nullptr) return {0, 0, count};
     const int movedBefore = movesByOthers;
+    const auto isMoved = [&] { return churnWindow == nullptr || movesByOthers != movedBefore; };
     ::NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, churnWindow.get(), OBJID_WINDOW, CHILDID_SELF);
     if (churnEnd != ChurnEnd::AtOnce) {
-      // Long enough for brenvolt to reach the window's pass; the window goes either way.
-      PumpUntil([&] { return churnWindow == nullptr || movesByOthers != movedBefore; }, 2000);
+      const ULONGLONG end = ::GetTickCount64() + MoveLimitMs;
+      for (;;) {
+        PumpUntil([&] { return isMoved() || ::GetForegroundWindow() != churnWindow.get(); },
+                  static_cast<DWORD>(end - std::min(end, ::GetTickCount64())));
+        if (isMoved() || ::GetTickCount64() >= end) break;
+        ++result.raisedAgain;
+        ::SetForegroundWindow(churnWindow.get());
+        ::NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, churnWindow.get(), OBJID_WINDOW, CHILDID_SELF);
+      }
+      if (!isMoved()) ++result.mistakes;
     }
+    result.mistakes += std::exchange(churnMisplaced, 0);
     churnWindow.reset();
+    result.moved += movesByOthers - movedBefore;
   }
-  return 0;
+  return result;
 }
 
 struct LocalFreer {
@@ -141,11 +174,12 @@ int Run() {
   if (mode == L"--windows") {
     std::vector<UniqueWindow> windows;
     for (int i = 0; i < number; ++i) {
-      windows.push_back(Open(L"Flood window", 20 + (i % 10) * 60, i % 2 == 0 ? HomeTop : 300));
+      windows.push_back(
+          Open(L"Flood window", 20 + (i % 10) * 60, i % 2 == 0 ? HomeTop : 300, i == 0));
     }
     return RunLoop();
   }
-  if (mode == L"--churn") return Churn(number);
+  if (mode == L"--churn") return static_cast<int>(Churn(number).Encode());
   if (mode == L"--fight") {
     const UniqueWindow window = Open(L"Fighting window", HomeLeft, HomeTop);
     fighting = true;
