@@ -8,7 +8,7 @@
 #include <array>
 
 #include "core/event_filter.h"
-#include "win32/handles.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt::bench {
 

@@ -2,7 +2,7 @@
 // brenvolt's manifest and version resource.
 #include <windows.h>
 
-#include "win32/handles.h"
+#include "win32/desktop/handles.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*showCommand*/) {

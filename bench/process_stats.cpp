@@ -6,7 +6,7 @@
 #include <sstream>
 #include <utility>
 
-#include "win32/handles.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt::measure {
 namespace {

@@ -1,7 +1,7 @@
 // The program's entry.
 #include <windows.h>
 
-#include "startup.h"
+#include "win32/app/startup.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/,
                     int /*showCommand*/) {

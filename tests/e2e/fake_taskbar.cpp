@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "taskbar_placement.h"
-#include "win32/handles.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt::e2e {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "taskbar_placement.h"
-#include "win32/handles.h"
+#include "win32/desktop/handles.h"
 #include "window_state.h"
 
 namespace brenvolt::e2e {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win32/handles.h"
+#include "win32/desktop/handles.h"
 #include "window_commands.h"
 #include "window_state.h"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "process_stats.h"
-#include "win32/handles.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt::stress {
 namespace {

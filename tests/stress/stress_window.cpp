@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "churn_result.h"
-#include "win32/handles.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt::stress {
 namespace {

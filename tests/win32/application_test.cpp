@@ -1,6 +1,6 @@
 // The application object under Wine: its window's close, its message box's owner and its message
 // loop's failures.
-#include "win32/application.h"
+#include "win32/app/application.h"
 
 #include <gtest/gtest.h>
 

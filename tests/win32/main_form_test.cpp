@@ -1,7 +1,7 @@
 // The resident window under Wine: its identity and style, its hooks over its life, the control
 // request and its quit box, its close and the display change. Requests are sent from this
 // process, which Wine cannot do between processes for a WM_COPYDATA without data.
-#include "win32/main_form.h"
+#include "win32/app/main_form.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "core/config_request.h"
 #include "own_thread.h"
 #include "simulated_desktop.h"
-#include "win32/handle_conversion.h"
-#include "win32/taskbar_window.h"
-#include "win32/win_event_hook.h"
+#include "win32/app/win_event_hook.h"
+#include "win32/desktop/handle_conversion.h"
+#include "win32/desktop/taskbar_window.h"
 
 namespace brenvolt {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win32/win_event_hook.h"
+#include "win32/app/win_event_hook.h"
 
 namespace brenvolt {
 

@@ -1,7 +1,7 @@
 // The image-path requests as the system answers them, run under Wine: the second way (the
 // system's image name in device form, rewritten through the drives' device names) only runs on
 // Windows when the first way is refused, so it is called directly here.
-#include "win32/process_image_path.h"
+#include "win32/desktop/process_image_path.h"
 
 #include <gtest/gtest.h>
 

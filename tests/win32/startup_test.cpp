@@ -1,12 +1,12 @@
 // Start-up as a first copy, run in this process under Wine: what the running copy holds while its
 // loop runs, and that it leaves none of it behind once the quit has come.
-#include "win32/startup.h"
+#include "win32/app/startup.h"
 
 #include <gtest/gtest.h>
 
-#include "win32/handles.h"
-#include "win32/wide_text.h"
-#include "win32/win_event_hook.h"
+#include "win32/app/win_event_hook.h"
+#include "win32/desktop/handles.h"
+#include "win32/desktop/wide_text.h"
 
 namespace brenvolt {
 namespace {

@@ -1,6 +1,6 @@
 // The desktop requests whose answers rest on more than one system call, run under Wine against
 // windows of this process.
-#include "win32/win32_desktop.h"
+#include "win32/desktop/win32_desktop.h"
 
 #include <windows.h>
 
@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "win32/handle_conversion.h"
-#include "win32/handles.h"
+#include "win32/desktop/handle_conversion.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt {
 namespace {

@@ -1,6 +1,6 @@
 // The hooks as the system grants and refuses them, and the callback's choice of events, run under
 // Wine.
-#include "win32/win_event_hook.h"
+#include "win32/app/win_event_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "simulated_desktop.h"
-#include "win32/handle_conversion.h"
+#include "win32/desktop/handle_conversion.h"
 
 namespace brenvolt {
 namespace {

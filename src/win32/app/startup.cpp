@@ -6,10 +6,10 @@
 #include "application.h"
 #include "core/config_request.h"
 #include "core/single_instance.h"
-#include "handles.h"
 #include "main_form.h"
-#include "wide_text.h"
-#include "win32_desktop.h"
+#include "win32/desktop/handles.h"
+#include "win32/desktop/wide_text.h"
+#include "win32/desktop/win32_desktop.h"
 
 namespace brenvolt {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "core/app_texts.h"
 #include "core/config_request.h"
-#include "handle_conversion.h"
-#include "taskbar_window.h"
-#include "wide_text.h"
+#include "win32/desktop/handle_conversion.h"
+#include "win32/desktop/taskbar_window.h"
+#include "win32/desktop/wide_text.h"
 #include "win_event_hook.h"
 
 namespace brenvolt {

@@ -7,7 +7,7 @@
 
 #include "application.h"
 #include "core/placement_engine.h"
-#include "handles.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt {
 

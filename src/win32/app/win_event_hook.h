@@ -9,7 +9,7 @@
 #include "core/desktop_types.h"
 #include "core/event_filter.h"
 #include "core/placement_engine.h"
-#include "handles.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt {
 

@@ -1,6 +1,6 @@
 #include "win_event_hook.h"
 
-#include "handle_conversion.h"
+#include "win32/desktop/handle_conversion.h"
 
 namespace brenvolt {
 

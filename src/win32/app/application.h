@@ -6,7 +6,7 @@
 
 #include "core/desktop.h"
 #include "core/screen.h"
-#include "handles.h"
+#include "win32/desktop/handles.h"
 
 namespace brenvolt {
 
