@@ -118,6 +118,8 @@ class Observer final : public Desktop, public ResidentWindow {
     if (second && Found(pass.answers[0].taskbar) && AtTop(position)) ReachGuard(pass, answer);
     return position;
   }
+  Hwnd FindTaskbarWindow() override { return desktop_.FindTaskbarWindow(); }
+  Hwnd TaskbarWindow() const override { return desktop_.TaskbarWindow(); }
   void Close() override {
     desktop_.Close();
     Add(Ask::Close, 0);
@@ -421,8 +423,10 @@ class Driver {
   void Run() {
     // The screen object builds its monitor list when the program starts, before any event.
     SetMonitors();
+    desktop_.taskbarClassWindow = TaskbarHwnd;
+    observer_.FindTaskbarWindow();
     screen_.emplace(observer_);
-    engine_.emplace(observer_, *screen_, observer_, eventWindow_, taskbarWindow_);
+    engine_.emplace(observer_, *screen_, observer_, eventWindow_);
     constexpr int MaxSteps = 64;
     for (int step = 0; step < MaxSteps && input_.remaining_bytes() > 0; ++step) Step();
   }
@@ -582,7 +586,7 @@ class Driver {
     PassRecord record;
     record.answers.reserve(32);
     observer_.AsPass(record, [this] { engine_->Proc_Main(); });
-    CheckPass(record, taskbarWindow_);
+    CheckPass(record, desktop_.TaskbarWindow());
     const RepeatGuard& guard = engine_->Guard();
     BRENVOLT_FUZZ_CHECK(guard.MProcHandle == observer_.GuardWindow());
     BRENVOLT_FUZZ_CHECK(static_cast<std::uint64_t>(guard.MProcC) ==
@@ -592,7 +596,6 @@ class Driver {
   FuzzedDataProvider& input_;
   SimulatedDesktop desktop_;
   Hwnd eventWindow_ = 0;
-  Hwnd taskbarWindow_ = TaskbarHwnd;
   Observer observer_;
   std::optional<TScreen> screen_;
   std::optional<PlacementEngine> engine_;
