@@ -56,7 +56,7 @@ void PlacementEngine::Proc_Main() {
   const TMonitor* windowMonitor = screen_.MonitorFromWindow(window, MonitorDefault::Null);
   if (windowMonitor == nullptr) return;
   // Copied: the next lookups may rebuild the list under the entry.
-  const TRect monitorRect = windowMonitor->BoundsRect;
+  const MonitorHandle windowMonitorHandle = windowMonitor->Handle;
   if (GetWindowMonitorIndex(screen_, window) != GetWindowMonitorIndex(screen_, taskbarWindow_)) {
     return;
   }
@@ -72,7 +72,10 @@ void PlacementEngine::Proc_Main() {
 
   const std::uint32_t windowStyle = desktop_.GetWindowStyle(window);
   if (windowStyle == 0) return;
-  // A window at least as large as its monitor without a sizing border is full screen.
+  // A window at least as large as its monitor without a sizing border is full screen. The size is
+  // asked now: a resolution change keeps the monitor's handle and tells no list.
+  TRect monitorRect;
+  if (!desktop_.GetMonitorRect(windowMonitorHandle, monitorRect)) return;
   const bool fullScreen = width >= monitorRect.Width() && height >= monitorRect.Height() &&
                           (windowStyle & style::ThickFrame) == 0;
   if (fullScreen) return;
