@@ -1,8 +1,8 @@
 // The floor of a placement pass: on each event that brenvolt takes, exactly the requests of one
 // pass in the order the pass makes them, with nothing around them (no exclusion rules, no repeat
 // guard, no text types). The move is the asynchronous SetWindowPos of the position alone, so
-// that the system's part of it is not waited for. The taskbar window and its monitor's
-// rectangle are looked up once at the start, as brenvolt builds its monitor list once.
+// that the system's part of it is not waited for. The taskbar window is looked up once at the
+// start, as brenvolt looks it up once.
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
@@ -20,7 +20,6 @@ constexpr DWORD NameOffered = 260;
 using ImageFileNameProc = DWORD(WINAPI*)(HANDLE process, LPWSTR name, DWORD size);
 
 HWND trayWindow = nullptr;
-RECT trayMonitor{};
 ImageFileNameProc imageFileName = nullptr;
 
 // The taskbar's edge, or -1 when the shell gives no answer.
@@ -74,7 +73,8 @@ void Pass(HWND eventWindow) {
   wchar_t text[NameUnits] = {};
   if (::GetWindowTextW(window, text, NameOffered) == 0) return;
   if (::GetClassNameW(window, text, NameOffered) == 0) return;
-  if (::MonitorFromWindow(window, MONITOR_DEFAULTTONULL) == nullptr) return;
+  const HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
+  if (monitor == nullptr) return;
   if (::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) !=
       ::MonitorFromWindow(trayWindow, MONITOR_DEFAULTTONEAREST)) {
     return;
@@ -84,9 +84,12 @@ void Pass(HWND eventWindow) {
   const LONG style = ::GetWindowLongW(window, GWL_STYLE);
   const LONG width = rect.right - rect.left;
   const LONG height = rect.bottom - rect.top;
-  // The window lies on the taskbar's monitor by now.
-  if (width >= trayMonitor.right - trayMonitor.left &&
-      height >= trayMonitor.bottom - trayMonitor.top && (style & WS_THICKFRAME) == 0) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetMonitorInfoW(monitor, &info)) return;
+  const RECT& bounds = info.rcMonitor;
+  if (width >= bounds.right - bounds.left && height >= bounds.bottom - bounds.top &&
+      (style & WS_THICKFRAME) == 0) {
     return;
   }
   ::GetWindowLongW(window, GWL_STYLE);
@@ -105,11 +108,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                    int /*showCommand*/) {
   using namespace brenvolt;
   trayWindow = ::FindWindowW(L"Shell_TrayWnd", nullptr);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  if (::GetMonitorInfoW(::MonitorFromWindow(trayWindow, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    trayMonitor = monitor.rcMonitor;
-  }
   // Loaded once by its full path and kept, as the program may keep it.
   wchar_t directory[MAX_PATH] = {};
   const UINT length = ::GetSystemDirectoryW(directory, MAX_PATH);

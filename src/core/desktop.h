@@ -51,6 +51,9 @@ class Desktop {
   // EnumDisplayMonitors reports them and gives how many it stored; monitors beyond the span's
   // size are left out.
   virtual std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) = 0;
+  // GetMonitorInfoW's rcMonitor, the monitor's rectangle as it is now: a resolution change keeps
+  // the handle and changes the rectangle. False when the call fails.
+  virtual bool GetMonitorRect(MonitorHandle monitor, TRect& rect) = 0;
   virtual std::int32_t GetSystemMetrics(SystemMetric metric) = 0;
 
   // The one change made to other processes' windows: puts the window's top-left corner at (x, y)

@@ -61,7 +61,7 @@ PassEnd PlacementEngine::Proc_Main() {
   const TMonitor* windowMonitor = screen_.MonitorFromWindow(window, MonitorDefault::Null);
   if (windowMonitor == nullptr) return PassEnd::OnNoMonitor;
   // Copied: the next lookups may rebuild the list under the entry.
-  const TRect monitorRect = windowMonitor->BoundsRect;
+  const MonitorHandle windowMonitorHandle = windowMonitor->Handle;
   if (GetWindowMonitorIndex(screen_, window) !=
       GetWindowMonitorIndex(screen_, desktop_.TaskbarWindow())) {
     return PassEnd::OtherMonitor;
@@ -78,7 +78,10 @@ PassEnd PlacementEngine::Proc_Main() {
 
   const std::uint32_t windowStyle = desktop_.GetWindowStyle(window);
   if (windowStyle == 0) return PassEnd::NoStyle;
-  // A window at least as large as its monitor without a sizing border is full screen.
+  // A window at least as large as its monitor without a sizing border is full screen. The size is
+  // asked now: a resolution change keeps the monitor's handle and tells no list.
+  TRect monitorRect;
+  if (!desktop_.GetMonitorRect(windowMonitorHandle, monitorRect)) return PassEnd::NoMonitorSize;
   const bool fullScreen = width >= monitorRect.Width() && height >= monitorRect.Height() &&
                           (windowStyle & style::ThickFrame) == 0;
   if (fullScreen) return PassEnd::FullScreen;

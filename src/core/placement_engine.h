@@ -42,6 +42,7 @@ enum class PassEnd : std::uint8_t {
   NoRectangle,      // the rectangle can't be read or is the minimised parking position
   NotUnderTaskbar,  // the window's top is on or below the taskbar's bottom edge
   NoStyle,          // the style can't be read
+  NoMonitorSize,    // the window's monitor is gone before its size is asked
   FullScreen,       // at least as large as its monitor, with no sizing border
   BareStyle,        // no class, border or caption bit is set
   OffTheScreen,     // with one monitor, the window lies wholly outside the screen

@@ -5,10 +5,10 @@
 #
 # First the Windows layer's unit tests of BUILD-DIR and of each further program's build. Then
 # BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
-# against each further BRENVOLT-EXE named (such as the x86 build), and its two-monitor scenarios
-# the same way. Makes everything the scenarios need and ends it again: a fresh Wine prefix, a
-# virtual display with one monitor, and a nested display with two monitors for the scenarios
-# that need them.
+# against each further BRENVOLT-EXE named (such as the x86 build), and its resolution-change and
+# two-monitor scenarios the same way. Makes everything the scenarios need and ends it again: a
+# fresh Wine prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size
+# the scenarios change, and a nested display with two monitors for the scenarios that need them.
 # It ends only what it started: its X servers by pid and its prefix's Wine processes.
 # Needs wine, Xvfb and Xephyr (scripts/test installs them). Exits non-zero on any failure.
 set -euo pipefail
@@ -94,8 +94,28 @@ done
 run_phase e2e || status=1
 for program in "${other_programs[@]}"; do
   echo "== the one-monitor scenarios against $program"
-  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='-TwoMonitors*' \
-    --gtest_brief=1 || status=1
+  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" \
+    --gtest_filter='-TwoMonitors*:VirtualDesktop*' --gtest_brief=1 || status=1
+done
+
+# Only a Wine virtual desktop changes its resolution, and only for the programs started inside
+# it, so the driver runs there with a fresh start of the prefix's processes. wine then gives the
+# launcher's exit code, not the driver's: the driver's report tells how the scenarios went.
+wineserver -k 2>/dev/null || true
+wineserver -w
+for program in "$build_dir/src/win32/brenvolt.exe" "${other_programs[@]}"; do
+  echo "== the resolution-change scenarios against $program (a Wine virtual desktop)"
+  report="$work/virtual-desktop.xml"
+  rm -f "$report"
+  wine explorer /desktop=brenvolt-e2e,1024x768 "$build_dir/tests/e2e/e2e_tests.exe" \
+    --brenvolt "$program" --gtest_filter='VirtualDesktop*' --gtest_brief=1 \
+    "--gtest_output=xml:Z:$report" || true
+  wineserver -w
+  if ! grep -Eq '<testsuites tests="[1-9][0-9]*" failures="0" disabled="0" errors="0"' \
+    "$report" 2>/dev/null; then
+    echo "the resolution-change scenarios failed or did not run" >&2
+    status=1
+  fi
 done
 
 # Wine takes the monitors from the display its desktop process started on, so the two-monitor

@@ -39,6 +39,7 @@ enum class Ask {
   Style,
   Monitor,
   EnumMonitors,
+  MonitorRect,
   Metrics,
   Move,
 };
@@ -181,6 +182,14 @@ class Observer final : public Desktop, public ResidentWindow {
     Add(Ask::EnumMonitors, 0).monitors = list_;
     return stored;
   }
+  bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override {
+    const bool read = desktop_.GetMonitorRect(monitor, rect);
+    Answer& answer = Add(Ask::MonitorRect, 0);
+    answer.monitor = monitor;
+    answer.yes = read;
+    answer.rect = rect;
+    return read;
+  }
   std::int32_t GetSystemMetrics(SystemMetric metric) override {
     const std::int32_t value = desktop_.GetSystemMetrics(metric);
     Answer& answer = Add(Ask::Metrics, 0);
@@ -282,7 +291,7 @@ class Walk {
   // miss.
   struct ListEntry {
     int index = -1;
-    TRect rect;
+    MonitorHandle handle = 0;
   };
   ListEntry MonitorEntry(Hwnd window, MonitorDefault fallback) {
     const Answer& answer = Next(Ask::Monitor, window);
@@ -294,7 +303,7 @@ class Walk {
       index = IndexIn(*list, answer.monitor);
     }
     if (index < 0) return {};
-    return {index, (*list)[static_cast<std::size_t>(index)].rect};
+    return {index, answer.monitor};
   }
 
  private:
@@ -331,7 +340,7 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
   const std::u16string& className = walk.Next(Ask::ClassName, window).text;
   if (className.empty() || IsExcludedWindow(title, className, path)) return walk.End();
 
-  // The window's own monitor, as the list held it then, gives the full-screen size.
+  // The window's own monitor, asked for its size only at the full-screen test.
   const Walk::ListEntry onMonitor = walk.MonitorEntry(window, MonitorDefault::Null);
   if (onMonitor.index < 0) return walk.End();
   const int windowMonitor = std::max(walk.MonitorEntry(window, MonitorDefault::Nearest).index, 0);
@@ -350,7 +359,10 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
 
   const std::uint32_t windowStyle = walk.Next(Ask::Style, window).style;
   if (windowStyle == 0) return walk.End();
-  if (width >= onMonitor.rect.Width() && height >= onMonitor.rect.Height() &&
+  const Answer& monitorRect = walk.Next(Ask::MonitorRect);
+  BRENVOLT_FUZZ_CHECK(monitorRect.monitor == onMonitor.handle);
+  if (!monitorRect.yes) return walk.End();
+  if (width >= monitorRect.rect.Width() && height >= monitorRect.rect.Height() &&
       (windowStyle & style::ThickFrame) == 0) {
     return walk.End();
   }
@@ -408,7 +420,7 @@ const char* const HookedRequests[] = {
     "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",   "GetWindowTextLengthW",
     "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow", "EnumDisplayMonitors",
     "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",  "MoveWindowTo",
-    "IsTopLevelWindow",
+    "IsTopLevelWindow", "GetMonitorRect",
 };
 
 template <class T, std::size_t N>

@@ -33,6 +33,7 @@ TEST_F(PlacementPass, AsksInOrderAndMovesTheWindowOntoTheTaskbar) {
       "MonitorFromWindow(0x20, NEAREST)",
       "GetWindowRect(0x10)",
       "GetWindowStyle(0x10)",
+      "GetMonitorRect(0x1001)",
       "GetWindowStyle(0x10)",
       "MoveWindowTo(0x10, 100, 40)",
   };
@@ -172,29 +173,36 @@ const EndCase EndCases[] = {
      "GetWindowRect(0x10)", 16, PassEnd::NotUnderTaskbar},
     {"NoStyle", [](PlacementFixture& f) { f.App().style = 0; }, "GetWindowStyle(0x10)", 17,
      PassEnd::NoStyle},
+    {"MonitorGoneBeforeItsSizeIsAsked",
+     [](PlacementFixture& f) {
+       // After the list was built: the lookups still find the monitor there.
+       f.Intake();
+       f.desktop.monitors = {SecondMonitor};
+     },
+     "GetMonitorRect(0x1001)", 18, PassEnd::NoMonitorSize},
     {"FullScreenWithoutSizingBorder",
      [](PlacementFixture& f) {
        f.App().rect = TRect{0, 20, 1920, 1100};
        f.App().style = 0x10C00000;
      },
-     "GetWindowStyle(0x10)", 17, PassEnd::FullScreen},
+     "GetMonitorRect(0x1001)", 18, PassEnd::FullScreen},
     {"BareStyle", [](PlacementFixture& f) { f.App().style = 0x90000000; }, "GetWindowStyle(0x10)",
-     18, PassEnd::BareStyle},
+     19, PassEnd::BareStyle},
     {"SingleMonitorWindowAboveTheScreen",
      [](PlacementFixture& f) {
        SingleMonitorUnderNarrowTaskbar(f, TRect{300, -300, 900, -1});
      },
-     "GetWindowStyle(0x10)", 18, PassEnd::OffTheScreen},
+     "GetWindowStyle(0x10)", 19, PassEnd::OffTheScreen},
     {"SingleMonitorWindowLeftOfTheTaskbar",
      [](PlacementFixture& f) {
        SingleMonitorUnderNarrowTaskbar(f, TRect{-400, 20, 199, 620});
      },
-     "GetWindowStyle(0x10)", 18, PassEnd::OffTheScreen},
+     "GetWindowStyle(0x10)", 19, PassEnd::OffTheScreen},
     {"SingleMonitorWindowRightOfTheTaskbar",
      [](PlacementFixture& f) {
        SingleMonitorUnderNarrowTaskbar(f, TRect{1701, 20, 2200, 620});
      },
-     "GetWindowStyle(0x10)", 18, PassEnd::OffTheScreen},
+     "GetWindowStyle(0x10)", 19, PassEnd::OffTheScreen},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, PassEnds, ::testing::ValuesIn(EndCases), CaseName());
@@ -301,8 +309,7 @@ void PrintTo(const SizeCase& sizeCase, std::ostream* out) {
   *out << sizeCase.name;
 }
 
-class ScreenSizedWindow : public PlacementFixture, public ::testing::WithParamInterface<SizeCase> {
- protected:
+struct BarMonitorFixture : PlacementFixture {
   // The taskbar along the top of that monitor, and the window on it.
   void OnMonitor(MonitorHandle monitor, TRect monitorRect) {
     desktop.monitorRects[monitor] = monitorRect;
@@ -311,6 +318,9 @@ class ScreenSizedWindow : public PlacementFixture, public ::testing::WithParamIn
     App().monitor = monitor;
   }
 };
+
+class ScreenSizedWindow : public BarMonitorFixture,
+                          public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(ScreenSizedWindow, StaysOnlyWhenAtLeastMonitorSizedWithoutSizingBorder) {
   OnMonitor(GetParam().monitor, desktop.monitorRects.at(GetParam().monitor));
@@ -344,6 +354,58 @@ TEST_F(ScreenSizedWindow, PrimarySizedOnALargerMonitorIsMoved) {
   Pass();
   EXPECT_TRUE(Moved()) << desktop.RecordText();
 }
+
+// A resolution change keeps the monitor's handle and tells the monitor list nothing: the second
+// pass must judge the same window by the monitor's new size, not by the list's old rectangle.
+struct ResolutionCase {
+  const char* name;
+  TRect before;
+  TRect after;
+  TRect window;  // without a sizing border, under the taskbar
+  bool movesBefore;
+  bool movesAfter;
+};
+
+void PrintTo(const ResolutionCase& resolutionCase, std::ostream* out) {
+  *out << resolutionCase.name;
+}
+
+class ResolutionChange : public BarMonitorFixture,
+                         public ::testing::WithParamInterface<ResolutionCase> {};
+
+TEST_P(ResolutionChange, FullScreenIsJudgedByTheMonitorsSizeAtThePass) {
+  const ResolutionCase& change = GetParam();
+  OnMonitor(FirstMonitor, change.before);
+  App().style = 0x10C00000;
+  App().rect = change.window;
+  EXPECT_EQ(Pass(), change.movesBefore ? PassEnd::Moved : PassEnd::FullScreen)
+      << desktop.RecordText();
+
+  desktop.monitorRects[FirstMonitor] = change.after;
+  App().rect = change.window;
+  EXPECT_EQ(Pass(), change.movesAfter ? PassEnd::Moved : PassEnd::FullScreen)
+      << desktop.RecordText();
+  EXPECT_EQ(desktop.Count("GetMonitorRect"), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count("EnumDisplayMonitors"), 0u) << "the list was rebuilt";
+}
+
+const ResolutionCase ResolutionCases[] = {
+    {"LoweredWindowBecomesFullScreen",
+     {0, 0, 1280, 800},
+     {0, 0, 1024, 768},
+     {0, 20, 1024, 788},
+     true,
+     false},
+    {"RaisedWindowIsNoLongerFullScreen",
+     {0, 0, 1024, 768},
+     {0, 0, 1280, 800},
+     {0, 20, 1100, 800},
+     false,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(SameMonitorHandle, ResolutionChange, ::testing::ValuesIn(ResolutionCases),
+                         CaseName());
 
 struct MonitorCountCase {
   const char* name;

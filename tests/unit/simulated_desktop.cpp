@@ -89,6 +89,9 @@ void PrintTo(PassEnd end, std::ostream* out) {
     case PassEnd::NoStyle:
       *out << "NoStyle";
       return;
+    case PassEnd::NoMonitorSize:
+      *out << "NoMonitorSize";
+      return;
     case PassEnd::FullScreen:
       *out << "FullScreen";
       return;
@@ -264,12 +267,21 @@ MonitorHandle SimulatedDesktop::MonitorFromWindow(Hwnd window, MonitorDefault fa
 std::size_t SimulatedDesktop::EnumDisplayMonitors(std::span<DisplayMonitor> reported) {
   Record("EnumDisplayMonitors", std::nullopt);
   const std::size_t stored = std::min(reported.size(), monitors.size());
-  for (std::size_t i = 0; i < stored; ++i) {
-    const auto rect = monitorRects.find(monitors[i]);
-    reported[i] =
-        DisplayMonitor{monitors[i], rect == monitorRects.end() ? DefaultMonitorRect : rect->second};
-  }
+  for (std::size_t i = 0; i < stored; ++i)
+    reported[i] = DisplayMonitor{monitors[i], RectOf(monitors[i])};
   return stored;
+}
+
+bool SimulatedDesktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
+  Record("GetMonitorRect", std::nullopt, HexText(monitor));
+  if (std::find(monitors.begin(), monitors.end(), monitor) == monitors.end()) return false;
+  rect = RectOf(monitor);
+  return true;
+}
+
+TRect SimulatedDesktop::RectOf(MonitorHandle monitor) const {
+  const auto rect = monitorRects.find(monitor);
+  return rect == monitorRects.end() ? DefaultMonitorRect : rect->second;
 }
 
 std::int32_t SimulatedDesktop::GetSystemMetrics(SystemMetric metric) {

@@ -78,7 +78,8 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   Hwnd foreground = 0;
   // The monitors in the order EnumDisplayMonitors reports them.
   std::vector<MonitorHandle> monitors;
-  // Their rectangles; a monitor not named here has DefaultMonitorRect.
+  // Their rectangles; a monitor not named here has DefaultMonitorRect. GetMonitorRect reads them
+  // when asked, so a test may change one under the same handle, as a resolution change does.
   std::map<MonitorHandle, TRect> monitorRects;
   static constexpr TRect DefaultMonitorRect{0, 0, 1920, 1080};
   std::int32_t systemMonitorCount = 1;
@@ -121,12 +122,15 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   bool IsTopLevelWindow(Hwnd window) override;
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
   std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> reported) override;
+  // Fails for a monitor that is not among `monitors`, as for a handle of a monitor that is gone.
+  bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
   void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override;
 
  private:
   void Record(std::string name, std::optional<Hwnd> window, std::string detail = {});
   void RunHook(const std::string& name);
+  TRect RectOf(MonitorHandle monitor) const;
   // Null for a window the desktop does not know, as for a destroyed window.
   const SimWindow* Find(Hwnd handle) const;
 

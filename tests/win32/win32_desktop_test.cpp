@@ -67,6 +67,22 @@ TEST(Win32DesktopEnumDisplayMonitors, GivesEachMonitorsRectangle) {
   }
 }
 
+TEST(Win32DesktopGetMonitorRect, GivesTheMonitorsRectangleAndFailsForNoMonitor) {
+  Win32Desktop desktop;
+  std::vector<TRect> expected;
+  ::EnumDisplayMonitors(nullptr, nullptr, CollectRect, reinterpret_cast<LPARAM>(&expected));
+  DisplayMonitor monitors[8] = {};
+  ASSERT_EQ(desktop.EnumDisplayMonitors(monitors), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    TRect rect;
+    EXPECT_TRUE(desktop.GetMonitorRect(monitors[i].handle, rect)) << "monitor " << i;
+    EXPECT_EQ(rect, expected[i]) << "monitor " << i;
+  }
+  TRect untouched{1, 2, 3, 4};
+  EXPECT_FALSE(desktop.GetMonitorRect(0, untouched));
+  EXPECT_EQ(untouched, (TRect{1, 2, 3, 4}));
+}
+
 TEST(Win32DesktopMoveWindowTo, MovesThePositionOnly) {
   Win32Desktop desktop;
   const UniqueWindow window = OpenWindow(WS_OVERLAPPEDWINDOW, nullptr, {100, 10, 500, 310});

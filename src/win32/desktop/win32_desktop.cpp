@@ -124,6 +124,14 @@ std::size_t Win32Desktop::EnumDisplayMonitors(std::span<DisplayMonitor> monitors
   return collector.count;
 }
 
+bool Win32Desktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetMonitorInfoW(ToMonitor(monitor), &info) == FALSE) return false;
+  rect = FromRect(info.rcMonitor);
+  return true;
+}
+
 std::int32_t Win32Desktop::GetSystemMetrics(SystemMetric metric) {
   return ::GetSystemMetrics(static_cast<int>(metric));
 }
