@@ -481,7 +481,8 @@ once, after the rounds, to {size['small-passes']:,} and {size['large-passes']:,}
   collection and stripping).
 
 The machine is shared with other work, so figures move from run to run; the spread shows how
-much. No test asserts any of them."""
+much. No test asserts any of them but the executable's size, which `scripts/check-executable`
+holds to its budget of 32 KB."""
 
 
 if __name__ == "__main__":

@@ -5,10 +5,11 @@
 #
 # First the Windows layer's unit tests of BUILD-DIR and of each further program's build. Then
 # BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
-# against each further BRENVOLT-EXE named (such as the x86 build), and its resolution-change and
-# two-monitor scenarios the same way. Makes everything the scenarios need and ends it again: a
-# fresh Wine prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size
-# the scenarios change, and a nested display with two monitors for the scenarios that need them.
+# against each further BRENVOLT-EXE named (such as the x86 build), and its resolution-change
+# scenarios the same way; then the unit tests once more on two monitors, and the two-monitor
+# scenarios the same way. Makes everything the scenarios need and ends it again: a fresh Wine
+# prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size the
+# scenarios change, and a nested display with two monitors for the scenarios that need them.
 # It ends only what it started: its X servers by pid and its prefix's Wine processes.
 # Needs wine, Xvfb and Xephyr (scripts/test installs them). Exits non-zero on any failure.
 set -euo pipefail
@@ -84,13 +85,17 @@ echo "== Wine prefix $WINEPREFIX on display $DISPLAY (one monitor)"
 wineboot -i >"$work/wineboot.log" 2>&1
 # Lets the prefix finish setting itself up before the first scenario starts a program.
 wineserver -w
-echo "== the Windows layer's unit tests"
-run_phase win32-unit || status=1
-for program in "${other_programs[@]}"; do
-  # A program of another mingw build has that build's unit tests two folders up.
-  unit_tests="$(dirname "$program")/../../tests/win32/win32_unit_tests.exe"
-  [[ ! -f $unit_tests ]] || wine "$unit_tests" --gtest_brief=1 || status=1
-done
+# run_unit_tests: the Windows layer's unit tests of BUILD-DIR and of each further program's build.
+run_unit_tests() {
+  echo "== the Windows layer's unit tests ($1)"
+  run_phase win32-unit || status=1
+  for program in "${other_programs[@]}"; do
+    # A program of another mingw build has that build's unit tests two folders up.
+    unit_tests="$(dirname "$program")/../../tests/win32/win32_unit_tests.exe"
+    [[ ! -f $unit_tests ]] || wine "$unit_tests" --gtest_brief=1 || status=1
+  done
+}
+run_unit_tests "one monitor"
 run_phase e2e || status=1
 for program in "${other_programs[@]}"; do
   echo "== the one-monitor scenarios against $program"
@@ -128,6 +133,8 @@ start_x dual env DISPLAY=":$(head -n1 "$work/host")" Xephyr +xinerama \
   -screen 1280x800+0+0 -screen 1024x768+1280+0 -extension RANDR
 DISPLAY=":$(head -n1 "$work/dual")"
 echo "== Wine prefix $WINEPREFIX on display $DISPLAY (two monitors)"
+# The monitor requests answer differently with a second monitor (the list, the lookups).
+run_unit_tests "two monitors"
 run_phase e2e-two-monitors || status=1
 for program in "${other_programs[@]}"; do
   echo "== the two-monitor scenarios against $program"

@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/config_request.h"
+#include "import_patch.h"
 #include "own_thread.h"
 #include "simulated_desktop.h"
 #include "win32/app/win_event_hook.h"
 #include "win32/desktop/handle_conversion.h"
+#include "win32/desktop/wide_text.h"
 
 namespace brenvolt {
 namespace {
@@ -101,6 +104,77 @@ TEST_F(ResidentWindowTest, ACopyDataThatIsNoRequestShowsNothingAndKeepsTheHooks)
   EXPECT_EQ(boxes.Count(), 0);
   EXPECT_TRUE(form_->Hooks());
   EXPECT_EQ(TakeQuitMessage(), -1);
+}
+
+struct PostedCase {
+  const char* name;
+  WPARAM wParam;
+  LPARAM lParam;
+  int boxes;
+};
+void PrintTo(const PostedCase& postedCase, std::ostream* out) {
+  *out << postedCase.name;
+}
+
+class PostedRequest : public ResidentWindowTest,
+                      public ::testing::WithParamInterface<PostedCase> {};
+
+// Any process may post the registered message; only as a later copy posts it, with both
+// parameters 0, is it the request.
+TEST_P(PostedRequest, AsksOnlyWhenBothParametersAreZero) {
+  MessageBoxes boxes(IDNO);
+  const UINT request = ::RegisterWindowMessageW(widetexts::PostedConfigRequestName.text);
+  ASSERT_NE(request, 0u);
+  ASSERT_NE(::PostMessageW(window_, request, GetParam().wParam, GetParam().lParam), FALSE);
+  MSG message;
+  while (::PeekMessageW(&message, window_, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+  EXPECT_EQ(boxes.Count(), GetParam().boxes);
+  EXPECT_TRUE(form_->Hooks());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, PostedRequest,
+                         ::testing::Values(PostedCase{"BothZero", 0, 0, 1},
+                                           PostedCase{"LParamSet", 0, 1, 0},
+                                           PostedCase{"WParamSet", 1, 0, 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Started elevated, the window still hears a later copy and the shell at the normal level. Wine
+// has no integrity levels, so only the calls show it.
+struct MessageFilterCalls {
+  struct Call {
+    HWND window;
+    UINT message;
+    DWORD action;
+  };
+  static inline const ImportPatch* patch = nullptr;
+  static inline std::vector<Call> calls;
+
+  static BOOL WINAPI Change(HWND window, UINT message, DWORD action,
+                            PCHANGEFILTERSTRUCT status) noexcept {
+    calls.push_back({window, message, action});
+    return patch->Original<decltype(&::ChangeWindowMessageFilterEx)>()(window, message, action,
+                                                                       status);
+  }
+};
+
+TEST(ResidentWindowMessageFilter, LetsInBothRequestsAndTheShellsNotice) {
+  const ImportPatch patch("user32.dll", "ChangeWindowMessageFilterEx", &MessageFilterCalls::Change);
+  MessageFilterCalls::patch = &patch;
+  MessageFilterCalls::calls.clear();
+  SimulatedDesktop desktop;
+  desktop.monitors = {0x10};
+  Application application(::GetModuleHandleW(nullptr), desktop);
+  TMainForm form(application);
+  ASSERT_TRUE(form.FormCreate());
+  const UINT expected[] = {WM_COPYDATA,
+                           ::RegisterWindowMessageW(widetexts::PostedConfigRequestName.text),
+                           ::RegisterWindowMessageW(widetexts::TaskbarCreatedMessageName.text)};
+  ASSERT_EQ(MessageFilterCalls::calls.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(MessageFilterCalls::calls[i].window, form.Handle()) << i;
+    EXPECT_EQ(MessageFilterCalls::calls[i].message, expected[i]) << i;
+    EXPECT_EQ(MessageFilterCalls::calls[i].action, DWORD{MSGFLT_ALLOW}) << i;
+  }
 }
 
 struct AnswerCase {

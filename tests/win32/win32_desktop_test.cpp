@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "win32/desktop/handle_conversion.h"
@@ -81,6 +82,36 @@ TEST(Win32DesktopGetMonitorRect, GivesTheMonitorsRectangleAndFailsForNoMonitor) 
   TRect untouched{1, 2, 3, 4};
   EXPECT_FALSE(desktop.GetMonitorRect(0, untouched));
   EXPECT_EQ(untouched, (TRect{1, 2, 3, 4}));
+}
+
+// Asked for none, a window wholly off every monitor (parked above the screen) has none, and the
+// pass leaves it alone; only the nearest monitor, asked for, is the primary one.
+TEST(Win32DesktopMonitorFromWindow, GivesNoneForAWindowOffEveryMonitorUnlessTheNearestIsAsked) {
+  Win32Desktop desktop;
+  const UniqueWindow parked = OpenWindow(WS_POPUP, nullptr, {100, -3000, 500, -2700});
+  RECT rect{};
+  ASSERT_TRUE(::GetWindowRect(parked.get(), &rect));
+  ASSERT_EQ(rect.bottom, -2700) << "the window was not left above the screen";
+  const MonitorHandle primary = FromMonitor(::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+  EXPECT_EQ(desktop.MonitorFromWindow(FromWindow(parked.get()), MonitorDefault::Null), 0u);
+  EXPECT_EQ(desktop.MonitorFromWindow(FromWindow(parked.get()), MonitorDefault::Nearest), primary);
+  const UniqueWindow onScreen = OpenWindow(WS_POPUP, nullptr);
+  EXPECT_EQ(desktop.MonitorFromWindow(FromWindow(onScreen.get()), MonitorDefault::Null), primary);
+}
+
+// With more monitors than the caller's list holds, the list is filled and nothing beyond it.
+TEST(Win32DesktopEnumDisplayMonitors, FillsNoMoreThanTheListHolds) {
+  Win32Desktop desktop;
+  const int count = ::GetSystemMetrics(SM_CMONITORS);
+  ASSERT_GT(count, 0);
+  ASSERT_LT(count, 8);
+  const DisplayMonitor untouched{0xBAD, {1, 2, 3, 4}};
+  DisplayMonitor monitors[8];
+  for (DisplayMonitor& monitor : monitors) monitor = untouched;
+  const std::size_t room = static_cast<std::size_t>(count) - 1;
+  EXPECT_EQ(desktop.EnumDisplayMonitors(std::span(monitors, room)), room);
+  EXPECT_EQ(monitors[room].handle, untouched.handle);
+  EXPECT_EQ(monitors[room].rect, untouched.rect);
 }
 
 TEST(Win32DesktopMoveWindowTo, MovesThePositionOnly) {

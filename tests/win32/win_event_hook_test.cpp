@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "import_patch.h"
 #include "simulated_desktop.h"
 #include "win32/desktop/handle_conversion.h"
 
@@ -56,6 +57,47 @@ TEST(WinEventHooks, InstallsOneHookForEachAcceptedEventInTheListsOrder) {
   hooks.Remove();
   EXPECT_FALSE(hooks);
   for (const HWINEVENTHOOK hook : HookRequests::granted) EXPECT_FALSE(StillInstalled(hook));
+}
+
+// Out of context and for every process but this one. Wine delivers this process's own events all
+// the same, so only the call shows the flag.
+struct HookCalls {
+  struct Call {
+    DWORD eventMin;
+    DWORD eventMax;
+    HMODULE module;
+    WINEVENTPROC callback;
+    DWORD process;
+    DWORD thread;
+    DWORD flags;
+  };
+  static inline const ImportPatch* patch = nullptr;
+  static inline std::vector<Call> calls;
+
+  static HWINEVENTHOOK WINAPI Set(DWORD eventMin, DWORD eventMax, HMODULE module,
+                                  WINEVENTPROC callback, DWORD process, DWORD thread,
+                                  DWORD flags) noexcept {
+    calls.push_back({eventMin, eventMax, module, callback, process, thread, flags});
+    return patch->Original<decltype(&::SetWinEventHook)>()(eventMin, eventMax, module, callback,
+                                                           process, thread, flags);
+  }
+};
+
+TEST(SetAcceptedEventHook, HooksOneEventOutOfContextSkippingThisProcess) {
+  const ImportPatch patch("user32.dll", "SetWinEventHook", &HookCalls::Set);
+  HookCalls::patch = &patch;
+  HookCalls::calls.clear();
+  const UniqueWinEventHook hook(SetAcceptedEventHook(EVENT_SYSTEM_FOREGROUND));
+  EXPECT_NE(hook, nullptr);
+  ASSERT_EQ(HookCalls::calls.size(), 1u);
+  const HookCalls::Call& call = HookCalls::calls[0];
+  EXPECT_EQ(call.eventMin, DWORD{EVENT_SYSTEM_FOREGROUND});
+  EXPECT_EQ(call.eventMax, DWORD{EVENT_SYSTEM_FOREGROUND});
+  EXPECT_EQ(call.module, nullptr);
+  EXPECT_EQ(call.callback, &WinEventCallback);
+  EXPECT_EQ(call.process, 0u);
+  EXPECT_EQ(call.thread, 0u);
+  EXPECT_EQ(call.flags, DWORD{WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS});
 }
 
 class RefusedHook : public ::testing::TestWithParam<std::size_t> {};

@@ -46,12 +46,18 @@ void TMainForm::Close() {
   Application::Terminate();
 }
 
-void TMainForm::FormCreate() {
+bool TMainForm::FormCreate() {
   application_.Desktop().FindTaskbarWindow();
   ActiveIntake = &intake_;
   InstallWinEventHook();
-  // Out of the taskbar and the task switcher, should the window ever be shown.
   const HWND window = Handle();
+  // A later copy finds the running one only by this window: without it, this copy could move
+  // windows but never be asked to quit.
+  if (window == nullptr) {
+    FormDestroy();
+    return false;
+  }
+  // Out of the taskbar and the task switcher, should the window ever be shown.
   const LONG exStyle = ::GetWindowLongW(window, GWL_EXSTYLE);
   ::SetWindowLongW(window, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
   // Started elevated, the window would otherwise never hear of a later copy at the normal level,
@@ -59,6 +65,7 @@ void TMainForm::FormCreate() {
   for (const UINT message : {UINT{WM_COPYDATA}, postedConfigRequest_, taskbarCreated_}) {
     if (message != 0) ::ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr);
   }
+  return true;
 }
 
 // With the hooks gone no event reaches the intake any more, so it may go with the form.

@@ -27,8 +27,9 @@ class TMainForm final : public ResidentWindow {
   void Close() override;
 
   // Looks up the taskbar, installs the hooks for the pass, makes the window a tool window and lets
-  // its requests and the shell's notice in from lower integrity levels.
-  void FormCreate();
+  // its requests and the shell's notice in from lower integrity levels. False, with the hooks out
+  // again, when the window could not be made.
+  bool FormCreate();
   void FormDestroy();
 
   // For the tests: what the hooks and the intake hold.

@@ -3,6 +3,9 @@
 #include <psapi.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 
 #include "core/device_path.h"
 
@@ -67,11 +70,42 @@ bool QueryDriveDeviceName(std::u16string_view driveName, NameText& device) {
   return true;
 }
 
+namespace {
+
+// The system keeps a process's image name as a counted string whose length is 16 bits of bytes,
+// so it gives at most 32,767 units (UNICODE_STRING; also the longest path that the naming rules
+// of Windows allow). Offered those and their NUL, the request always fits; the unit after them
+// is never offered, so the text ends in a NUL.
+constexpr std::size_t LongestImageNameUnits = 32767;
+constexpr DWORD LongNameOffered = LongestImageNameUnits + 1;
+
+struct MemoryFreer {
+  void operator()(void* memory) const { std::free(memory); }
+};
+
+// The device form is longer than the drive form, so a path whose drive form fits a name buffer
+// may not: then it is asked for again, into a buffer as long as the longest the system gives.
+NameText RewriteLongImageFileName(GetProcessImageFileNameProc entry, HANDLE process) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  const std::unique_ptr<char16_t[], MemoryFreer> name(
+      static_cast<char16_t*>(std::calloc(LongNameOffered + 1, sizeof(char16_t))));
+  if (!name) return {};
+  if (entry(process, reinterpret_cast<wchar_t*>(name.get()), LongNameOffered) == 0) return {};
+  return RewriteDevicePath(std::u16string_view(name.get()), ::GetLogicalDrives(),
+                           QueryDriveDeviceName);
+}
+
+}  // namespace
+
 NameText GetProcessImageFileNameInDriveForm(ProcessStatusEntry& entry, HANDLE process) {
   const GetProcessImageFileNameProc imageFileName = entry.Get();
   if (imageFileName == nullptr) return {};
   NameBuffer name = {};
-  imageFileName(process, name, NameBufferOffered);
+  // Too small, the request writes nothing, gives 0 and says so.
+  if (imageFileName(process, name, NameBufferOffered) == 0 &&
+      ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    return RewriteLongImageFileName(imageFileName, process);
+  }
   const NameText path = TextUpToNul(name, NameBufferUnits);
   return RewriteDevicePath(path, ::GetLogicalDrives(), QueryDriveDeviceName);
 }
