@@ -16,6 +16,12 @@ class Desktop {
  public:
   // SHAppBarMessage(ABM_GETTASKBARPOS).
   virtual TaskbarPosition GetTaskbarPos() = 0;
+  // SHAppBarMessage(ABM_GETSTATE): the taskbarstate bits.
+  virtual std::uint32_t GetTaskbarState() = 0;
+  // Fills bars with the top-level windows of the class Shell_SecondaryTrayWnd as a FindWindowExW
+  // loop meets them, each with its GetWindowRect and IsWindowVisible, and gives how many it
+  // stored; a bar whose rectangle can't be read is left out, as are bars beyond the span's size.
+  virtual std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) = 0;
 
   virtual Hwnd GetForegroundWindow() = 0;
   virtual bool IsWindowVisible(Hwnd window) = 0;

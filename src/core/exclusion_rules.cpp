@@ -1,5 +1,7 @@
 #include "exclusion_rules.h"
 
+#include "app_texts.h"
+
 namespace brenvolt {
 
 namespace {
@@ -73,6 +75,9 @@ bool IsExcludedWindow(std::u16string_view title, std::u16string_view className,
   for (const TitleClassRule& rule : ShellPopups) {
     if (Matches(rule, title, className)) return true;
   }
+  // The taskbar of a further monitor comes to the front when clicked and lies above its own
+  // bottom edge; known by its class alone, whatever title and style it has.
+  if (className == texts::SecondaryTaskbarClassName) return true;
   return ImageExtension(imagePath) == u".SCR";
 }
 

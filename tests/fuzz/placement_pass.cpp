@@ -24,6 +24,8 @@ namespace {
 
 enum class Ask {
   TaskbarPos,
+  TaskbarState,
+  SecondaryTaskbars,
   Close,
   Foreground,
   Visible,
@@ -57,6 +59,7 @@ struct Answer {
   TRect rect;
   std::uint32_t style = 0;
   MonitorHandle monitor = 0;
+  std::vector<SecondaryTaskbar> bars;
   // The monitor list when a monitor was answered, or as rebuilt by an enumeration.
   std::vector<DisplayMonitor> monitors;
   MoveCall move;
@@ -117,6 +120,17 @@ class Observer final : public Desktop, public ResidentWindow {
     const bool second = pass.answers.size() == 2;
     if (second && Found(pass.answers[0].taskbar) && AtTop(position)) ReachGuard(pass, answer);
     return position;
+  }
+  std::uint32_t GetTaskbarState() override {
+    const std::uint32_t state = desktop_.GetTaskbarState();
+    Add(Ask::TaskbarState, 0).number = static_cast<std::int32_t>(state);
+    return state;
+  }
+  std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override {
+    const std::size_t stored = desktop_.FindSecondaryTaskbars(bars);
+    Add(Ask::SecondaryTaskbars, 0)
+        .bars.assign(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(stored));
+    return stored;
   }
   void Close() override {
     desktop_.Close();

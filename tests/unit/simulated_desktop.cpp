@@ -109,6 +109,18 @@ TaskbarPosition SimulatedDesktop::GetTaskbarPos() {
   return answer;
 }
 
+std::uint32_t SimulatedDesktop::GetTaskbarState() {
+  Record("GetTaskbarState", std::nullopt);
+  return taskbarState;
+}
+
+std::size_t SimulatedDesktop::FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) {
+  Record("FindSecondaryTaskbars", std::nullopt);
+  const std::size_t stored = std::min(bars.size(), secondaryTaskbars.size());
+  std::copy_n(secondaryTaskbars.begin(), stored, bars.begin());
+  return stored;
+}
+
 void SimulatedDesktop::Close() {
   Record("Close", std::nullopt);
   ++closeCount_;

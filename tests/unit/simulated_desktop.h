@@ -71,6 +71,10 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   TaskbarPosition taskbar;
   // Answers given before `taskbar`, one per request, for a taskbar that changes during a pass.
   std::deque<TaskbarPosition> taskbarAnswers;
+  // What ABM_GETSTATE answers.
+  std::uint32_t taskbarState = 0;
+  // The further monitors' taskbars in the order a FindWindowExW loop meets them.
+  std::vector<SecondaryTaskbar> secondaryTaskbars;
   Hwnd foreground = 0;
   // The monitors in the order EnumDisplayMonitors reports them.
   std::vector<MonitorHandle> monitors;
@@ -100,6 +104,8 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   int CloseCount() const { return closeCount_; }
 
   TaskbarPosition GetTaskbarPos() override;
+  std::uint32_t GetTaskbarState() override;
+  std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override;
   void Close() override;
   Hwnd GetForegroundWindow() override;
   bool IsWindowVisible(Hwnd window) override;

@@ -7,6 +7,7 @@
 #include "core/text_buffer.h"
 #include "handle_conversion.h"
 #include "process_image_path.h"
+#include "wide_text.h"
 
 namespace brenvolt {
 
@@ -14,6 +15,7 @@ static_assert(static_cast<DWORD>(MonitorDefault::Null) == MONITOR_DEFAULTTONULL)
 static_assert(static_cast<DWORD>(MonitorDefault::Nearest) == MONITOR_DEFAULTTONEAREST);
 static_assert(static_cast<int>(SystemMetric::MonitorCount) == SM_CMONITORS);
 static_assert(style::ThickFrame == WS_THICKFRAME);
+static_assert(taskbarstate::AutoHide == ABS_AUTOHIDE);
 
 namespace {
 
@@ -49,6 +51,28 @@ TaskbarPosition Win32Desktop::GetTaskbarPos() {
   position.rc = FromRect(data.rc);
   position.uEdge = data.uEdge;
   return position;
+}
+
+std::uint32_t Win32Desktop::GetTaskbarState() {
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  return static_cast<std::uint32_t>(::SHAppBarMessage(ABM_GETSTATE, &data));
+}
+
+// The shell makes these bars anew, with new handles, whenever the displays change, and tells no
+// one: they are looked up afresh each time and no handle is kept.
+std::size_t Win32Desktop::FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) {
+  std::size_t count = 0;
+  HWND bar = nullptr;
+  while (count < bars.size()) {
+    bar = ::FindWindowExW(/*hWndParent=*/nullptr, bar, widetexts::SecondaryTaskbarClassName.text,
+                          /*lpszWindow=*/nullptr);
+    if (bar == nullptr) break;
+    RECT rect{};
+    if (!::GetWindowRect(bar, &rect)) continue;
+    bars[count++] = SecondaryTaskbar{FromRect(rect), ::IsWindowVisible(bar) != FALSE};
+  }
+  return count;
 }
 
 Hwnd Win32Desktop::GetForegroundWindow() {

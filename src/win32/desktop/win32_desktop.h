@@ -8,6 +8,8 @@ namespace brenvolt {
 class Win32Desktop final : public Desktop {
  public:
   TaskbarPosition GetTaskbarPos() override;
+  std::uint32_t GetTaskbarState() override;
+  std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override;
 
   Hwnd GetForegroundWindow() override;
   bool IsWindowVisible(Hwnd window) override;
