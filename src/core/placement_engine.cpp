@@ -12,22 +12,25 @@ constexpr std::int32_t GuardBound = 2;
 constexpr std::int32_t GuardSaturated = GuardBound + 1;
 }  // namespace
 
-void PlacementEngine::Proc_Main() {
+PassEnd PlacementEngine::Proc_Main() {
   TRect taskbar;
-  if (GetTaskbarEdge(desktop_, taskbar) == TaskbarEdge::None) return;
+  if (GetTaskbarEdge(desktop_, taskbar) == TaskbarEdge::None) return PassEnd::NoTaskbar;
   // The second answer alone decides, and its rectangle alone gives the target. A shell that is
   // restarting may answer the first query and not the second: that is no taskbar, as at first,
   // and only a taskbar found at another edge ends the program.
   const TaskbarEdge edge = GetTaskbarEdge(desktop_, taskbar);
-  if (edge == TaskbarEdge::None) return;
+  if (edge == TaskbarEdge::None) return PassEnd::NoTaskbar;
   if (edge != TaskbarEdge::Top) {
     owner_.Close();
-    return;
+    return PassEnd::Closed;
   }
 
+  // Passes nest only inside the two queries above, so from here on the event window is the one
+  // this pass judges, nested passes have left the guard as it now stands, and nothing below
+  // runs another pass.
   if (guard_.MProcHandle == eventWindow_) {
     if (guard_.MProcC < GuardSaturated) ++guard_.MProcC;
-    if (guard_.MProcC > GuardBound) return;
+    if (guard_.MProcC > GuardBound) return PassEnd::Guard;
   } else {
     guard_.MProcC = 0;
   }
@@ -35,58 +38,63 @@ void PlacementEngine::Proc_Main() {
   const std::int32_t targetTop = taskbar.Bottom;
 
   const Hwnd window = desktop_.GetForegroundWindow();
-  if (window != eventWindow_ || window == 0 || window == taskbarWindow_) return;
+  if (window != eventWindow_ || window == 0 || window == desktop_.TaskbarWindow()) {
+    return PassEnd::NotForeground;
+  }
 
   if (!desktop_.IsWindowVisible(window) || !desktop_.IsWindowEnabled(window) ||
       desktop_.IsZoomed(window) || desktop_.IsIconic(window) ||
       desktop_.GetWindowTextLengthW(window) == 0) {
-    return;
+    return PassEnd::NotOrdinary;
   }
   // A window given a parent without being made a child can still be in front; moving it would
   // take screen coordinates for its parent's client coordinates.
-  if (!desktop_.IsTopLevelWindow(window)) return;
+  if (!desktop_.IsTopLevelWindow(window)) return PassEnd::NotTopLevel;
 
   const NameText imagePath = desktop_.GetProcessImagePath(window);
   const NameText title = desktop_.GetWindowTextW(window);
-  if (title.empty()) return;
+  if (title.empty()) return PassEnd::EmptyTitle;
   const NameText className = desktop_.GetClassNameW(window);
-  if (className.empty()) return;
-  if (IsExcludedWindow(title, className, imagePath)) return;
+  if (className.empty()) return PassEnd::EmptyClassName;
+  if (IsExcludedWindow(title, className, imagePath)) return PassEnd::Excluded;
 
   const TMonitor* windowMonitor = screen_.MonitorFromWindow(window, MonitorDefault::Null);
-  if (windowMonitor == nullptr) return;
+  if (windowMonitor == nullptr) return PassEnd::OnNoMonitor;
   // Copied: the next lookups may rebuild the list under the entry.
   const TRect monitorRect = windowMonitor->BoundsRect;
-  if (GetWindowMonitorIndex(screen_, window) != GetWindowMonitorIndex(screen_, taskbarWindow_)) {
-    return;
+  if (GetWindowMonitorIndex(screen_, window) !=
+      GetWindowMonitorIndex(screen_, desktop_.TaskbarWindow())) {
+    return PassEnd::OtherMonitor;
   }
 
   TRect rect;
-  if (!GetPlacedWindowRect(desktop_, window, rect)) return;
+  if (!GetPlacedWindowRect(desktop_, window, rect)) return PassEnd::NoRectangle;
   const std::int32_t left = rect.Left;
   const std::int32_t top = rect.Top;
   const std::int32_t width = rect.Width();
   const std::int32_t height = rect.Height();
 
-  if (top >= targetTop) return;
+  if (top >= targetTop) return PassEnd::NotUnderTaskbar;
 
   const std::uint32_t windowStyle = desktop_.GetWindowStyle(window);
-  if (windowStyle == 0) return;
+  if (windowStyle == 0) return PassEnd::NoStyle;
   // A window at least as large as its monitor without a sizing border is full screen.
   const bool fullScreen = width >= monitorRect.Width() && height >= monitorRect.Height() &&
                           (windowStyle & style::ThickFrame) == 0;
-  if (fullScreen) return;
-  if (HasBareStyle(desktop_, window)) return;
+  if (fullScreen) return PassEnd::FullScreen;
+  if (HasBareStyle(desktop_, window)) return PassEnd::BareStyle;
 
   // With one monitor, a window wholly outside the screen has been put there on purpose.
   if (screen_.MonitorCount() == 1) {
-    if (WrappingAdd(top, height) < 0) return;
-    if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) return;
+    if (WrappingAdd(top, height) < 0) return PassEnd::OffTheScreen;
+    if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) {
+      return PassEnd::OffTheScreen;
+    }
   }
 
   desktop_.MoveWindowTo(window, left, targetTop);
-  // Should a nested pass have run inside the move, the event window it left is the one recorded.
   guard_.MProcHandle = eventWindow_;
+  return PassEnd::Moved;
 }
 
 }  // namespace brenvolt

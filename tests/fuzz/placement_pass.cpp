@@ -121,6 +121,8 @@ class Observer final : public Desktop, public ResidentWindow {
     if (second && Found(pass.answers[0].taskbar) && AtTop(position)) ReachGuard(pass, answer);
     return position;
   }
+  Hwnd FindTaskbarWindow() override { return desktop_.FindTaskbarWindow(); }
+  Hwnd TaskbarWindow() const override { return desktop_.TaskbarWindow(); }
   std::uint32_t GetTaskbarState() override {
     const std::uint32_t state = desktop_.GetTaskbarState();
     Add(Ask::TaskbarState, 0).number = static_cast<std::int32_t>(state);
@@ -435,8 +437,10 @@ class Driver {
   void Run() {
     // The screen object builds its monitor list when the program starts, before any event.
     SetMonitors();
+    desktop_.taskbarClassWindow = TaskbarHwnd;
+    observer_.FindTaskbarWindow();
     screen_.emplace(observer_);
-    engine_.emplace(observer_, *screen_, observer_, eventWindow_, taskbarWindow_);
+    engine_.emplace(observer_, *screen_, observer_, eventWindow_);
     constexpr int MaxSteps = 64;
     for (int step = 0; step < MaxSteps && input_.remaining_bytes() > 0; ++step) Step();
   }
@@ -596,7 +600,7 @@ class Driver {
     PassRecord record;
     record.answers.reserve(32);
     observer_.AsPass(record, [this] { engine_->Proc_Main(); });
-    CheckPass(record, taskbarWindow_);
+    CheckPass(record, desktop_.TaskbarWindow());
     const RepeatGuard& guard = engine_->Guard();
     BRENVOLT_FUZZ_CHECK(guard.MProcHandle == observer_.GuardWindow());
     BRENVOLT_FUZZ_CHECK(static_cast<std::uint64_t>(guard.MProcC) ==
@@ -606,7 +610,6 @@ class Driver {
   FuzzedDataProvider& input_;
   SimulatedDesktop desktop_;
   Hwnd eventWindow_ = 0;
-  Hwnd taskbarWindow_ = TaskbarHwnd;
   Observer observer_;
   std::optional<TScreen> screen_;
   std::optional<PlacementEngine> engine_;

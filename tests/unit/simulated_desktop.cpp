@@ -45,6 +45,66 @@ void PrintTo(const MoveCall& move, std::ostream* out) {
   *out << "MoveWindowTo(" << HexText(move.window) << ", " << move.x << ", " << move.y << ")";
 }
 
+void PrintTo(PassEnd end, std::ostream* out) {
+  switch (end) {
+    case PassEnd::NoTaskbar:
+      *out << "NoTaskbar";
+      return;
+    case PassEnd::Closed:
+      *out << "Closed";
+      return;
+    case PassEnd::Guard:
+      *out << "Guard";
+      return;
+    case PassEnd::NotForeground:
+      *out << "NotForeground";
+      return;
+    case PassEnd::NotOrdinary:
+      *out << "NotOrdinary";
+      return;
+    case PassEnd::NotTopLevel:
+      *out << "NotTopLevel";
+      return;
+    case PassEnd::EmptyTitle:
+      *out << "EmptyTitle";
+      return;
+    case PassEnd::EmptyClassName:
+      *out << "EmptyClassName";
+      return;
+    case PassEnd::Excluded:
+      *out << "Excluded";
+      return;
+    case PassEnd::OnNoMonitor:
+      *out << "OnNoMonitor";
+      return;
+    case PassEnd::OtherMonitor:
+      *out << "OtherMonitor";
+      return;
+    case PassEnd::NoRectangle:
+      *out << "NoRectangle";
+      return;
+    case PassEnd::NotUnderTaskbar:
+      *out << "NotUnderTaskbar";
+      return;
+    case PassEnd::NoStyle:
+      *out << "NoStyle";
+      return;
+    case PassEnd::FullScreen:
+      *out << "FullScreen";
+      return;
+    case PassEnd::BareStyle:
+      *out << "BareStyle";
+      return;
+    case PassEnd::OffTheScreen:
+      *out << "OffTheScreen";
+      return;
+    case PassEnd::Moved:
+      *out << "Moved";
+      return;
+  }
+  *out << "PassEnd(" << static_cast<int>(end) << ")";
+}
+
 SimWindow& SimulatedDesktop::AddWindow(Hwnd handle) {
   return windows_[handle];
 }
@@ -84,7 +144,7 @@ std::size_t SimulatedDesktop::Count(std::string_view requestName) const {
 
 void SimulatedDesktop::Record(std::string name, std::optional<Hwnd> window, std::string detail) {
   requests_.push_back(Request{name, window, std::move(detail)});
-  if (name != "MoveWindowTo") RunHook(name);
+  RunHook(name);
 }
 
 void SimulatedDesktop::RunHook(const std::string& name) {
@@ -107,6 +167,12 @@ TaskbarPosition SimulatedDesktop::GetTaskbarPos() {
   const TaskbarPosition answer = taskbarAnswers.front();
   taskbarAnswers.pop_front();
   return answer;
+}
+
+Hwnd SimulatedDesktop::FindTaskbarWindow() {
+  Record("FindTaskbarWindow", std::nullopt);
+  foundTaskbarWindow_ = taskbarClassWindow;
+  return foundTaskbarWindow_;
 }
 
 std::uint32_t SimulatedDesktop::GetTaskbarState() {
@@ -234,8 +300,6 @@ void SimulatedDesktop::MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y)
     TRect& rect = found->second.rect;
     rect = TRect{x, y, WrappingAdd(x, rect.Width()), WrappingAdd(y, rect.Height())};
   }
-  // As on the real desktop, the location-change event follows the move itself.
-  RunHook("MoveWindowTo");
 }
 
 }  // namespace brenvolt

@@ -63,6 +63,8 @@ struct MoveCall {
   friend bool operator==(const MoveCall&, const MoveCall&) = default;
 };
 void PrintTo(const MoveCall& move, std::ostream* out);
+// The end's name, "Moved" for PassEnd::Moved.
+void PrintTo(PassEnd end, std::ostream* out);
 
 // It also stands in for the resident window, so a close request lands in the same record.
 class SimulatedDesktop final : public Desktop, public ResidentWindow {
@@ -71,6 +73,8 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   TaskbarPosition taskbar;
   // Answers given before `taskbar`, one per request, for a taskbar that changes during a pass.
   std::deque<TaskbarPosition> taskbarAnswers;
+  // The window that FindTaskbarWindow finds.
+  Hwnd taskbarClassWindow = 0;
   // What ABM_GETSTATE answers.
   std::uint32_t taskbarState = 0;
   // The further monitors' taskbars in the order a FindWindowExW loop meets them.
@@ -86,9 +90,9 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   SimWindow& AddWindow(Hwnd handle);
   SimWindow& Window(Hwnd handle);
 
-  // Runs action once, inside the next request of that name: after MoveWindowTo has moved the
-  // window, before any other request answers. The action may make further requests and may run
-  // a nested pass.
+  // Runs action once, inside the next request of that name, before it answers: the desktop
+  // changing while a pass goes on, or, inside GetTaskbarPos, an event delivered while the shell's
+  // answer is awaited, which runs a nested pass.
   void RunDuringNext(std::string requestName, std::function<void()> action);
 
   const std::vector<Request>& Requests() const { return requests_; }
@@ -104,6 +108,8 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   int CloseCount() const { return closeCount_; }
 
   TaskbarPosition GetTaskbarPos() override;
+  Hwnd FindTaskbarWindow() override;
+  Hwnd TaskbarWindow() const override { return foundTaskbarWindow_; }
   std::uint32_t GetTaskbarState() override;
   std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override;
   void Close() override;
@@ -135,6 +141,7 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   std::vector<Request> requests_;
   std::vector<MoveCall> moves_;
   int closeCount_ = 0;
+  Hwnd foundTaskbarWindow_ = 0;
 };
 
 }  // namespace brenvolt

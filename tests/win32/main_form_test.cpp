@@ -15,7 +15,6 @@
 #include "simulated_desktop.h"
 #include "win32/app/win_event_hook.h"
 #include "win32/desktop/handle_conversion.h"
-#include "win32/desktop/taskbar_window.h"
 
 namespace brenvolt {
 namespace {
@@ -27,7 +26,7 @@ class ResidentWindowTest : public ::testing::Test {
     form_->FormCreate();
     window_ = form_->Handle();
     ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(WinEventHookHandle);
+    ASSERT_TRUE(form_->Hooks());
   }
   void TearDown() override {
     form_.reset();
@@ -66,14 +65,18 @@ TEST_F(ResidentWindowTest, IsAHiddenToolWindowFoundByItsClassAndText) {
   const LONG style = ::GetWindowLongW(window_, GWL_STYLE);
   EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), WS_POPUP);
   EXPECT_NE(::GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
-  EXPECT_EQ(TaskbarWindow, FromWindow(::FindWindowW(L"Shell_TrayWnd", nullptr)));
-  EXPECT_NE(PlacementPass, nullptr);
+  EXPECT_EQ(desktop_.Count("FindTaskbarWindow"), 1u);
+  EXPECT_EQ(ActiveIntake, &form_->Intake());
 }
 
 TEST_F(ResidentWindowTest, DestroyedItLeavesNoHookAndNoPassBehind) {
+  // The destructor runs FormDestroy first, while the window still exists.
+  form_->FormDestroy();
+  EXPECT_FALSE(form_->Hooks());
+  EXPECT_EQ(ActiveIntake, nullptr);
+  EXPECT_TRUE(::IsWindow(window_));
   form_.reset();
-  EXPECT_FALSE(WinEventHookHandle);
-  EXPECT_EQ(PlacementPass, nullptr);
+  EXPECT_EQ(ActiveIntake, nullptr);
   EXPECT_FALSE(::IsWindow(window_));
   EXPECT_EQ(::FindWindowW(L"TMainForm", L"Brenvolt"), nullptr);
 }
@@ -82,7 +85,7 @@ TEST_F(ResidentWindowTest, ClosingItPostsTheQuitWithCodeZero) {
   EXPECT_EQ(::SendMessageW(window_, WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(TakeQuitMessage(), 0);
   EXPECT_TRUE(::IsWindow(window_));
-  EXPECT_TRUE(WinEventHookHandle);
+  EXPECT_TRUE(form_->Hooks());
 }
 
 TEST_F(ResidentWindowTest, ACopyDataThatIsNoRequestShowsNothingAndKeepsTheHooks) {
@@ -96,7 +99,7 @@ TEST_F(ResidentWindowTest, ACopyDataThatIsNoRequestShowsNothingAndKeepsTheHooks)
   };
   for (const COPYDATASTRUCT& data : cases) SendCopyData(&data);
   EXPECT_EQ(boxes.Count(), 0);
-  EXPECT_TRUE(WinEventHookHandle);
+  EXPECT_TRUE(form_->Hooks());
   EXPECT_EQ(TakeQuitMessage(), -1);
 }
 
@@ -114,13 +117,13 @@ class QuitBox : public ResidentWindowTest, public ::testing::WithParamInterface<
 // Only Yes quits; No, and a box that could not be shown, put the hooks back. No pass runs while
 // the box is open.
 TEST_P(QuitBox, AnswerDecidesBetweenQuittingAndGoingOnWithTheHooks) {
-  MessageBoxes boxes(GetParam().answer);
+  MessageBoxes boxes(GetParam().answer, &form_->Hooks());
   SendConfigRequest();
   EXPECT_EQ(boxes.Count(), 1);
   EXPECT_FALSE(boxes.HookedWhileShown());
   EXPECT_EQ(boxes.LastOwner(), application_.Handle());
   EXPECT_EQ(TakeQuitMessage(), GetParam().quits ? 0 : -1);
-  EXPECT_EQ(static_cast<bool>(WinEventHookHandle), !GetParam().quits);
+  EXPECT_EQ(static_cast<bool>(form_->Hooks()), !GetParam().quits);
   EXPECT_TRUE(::IsWindow(window_));
 }
 

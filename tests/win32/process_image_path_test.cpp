@@ -66,14 +66,17 @@ TEST(QueryDriveDeviceName, AnAbsentDriveOrAMalformedNameHasNone) {
 
 // The rewrite turns the device form back into the drive-letter form that the first way gives.
 TEST(GetProcessImageFileNameInDriveForm, GivesTheDriveLetterFormOfTheOwnImage) {
-  const std::u16string drivePath = Text(GetProcessImageFileNameInDriveForm(::GetCurrentProcess()));
+  ProcessStatusEntry entry;
+  const std::u16string drivePath =
+      Text(GetProcessImageFileNameInDriveForm(entry, ::GetCurrentProcess()));
   EXPECT_EQ(drivePath, OwnModulePath());
   // Asked again, with the library already loaded, it answers the same.
-  EXPECT_EQ(Text(GetProcessImageFileNameInDriveForm(::GetCurrentProcess())), drivePath);
+  EXPECT_EQ(Text(GetProcessImageFileNameInDriveForm(entry, ::GetCurrentProcess())), drivePath);
 }
 
 TEST(GetProcessImageFileNameInDriveForm, NoProcessGivesTheEmptyText) {
-  EXPECT_TRUE(GetProcessImageFileNameInDriveForm(nullptr).empty());
+  ProcessStatusEntry entry;
+  EXPECT_TRUE(GetProcessImageFileNameInDriveForm(entry, nullptr).empty());
 }
 
 class OwnWindow : public ::testing::Test {
@@ -87,14 +90,16 @@ class OwnWindow : public ::testing::Test {
     if (window_ != nullptr) ::DestroyWindow(window_);
   }
   HWND window_ = nullptr;
+  ProcessStatusEntry entry;
 };
 
 TEST_F(OwnWindow, GetProcessImagePathNamesTheWindowsExecutable) {
-  EXPECT_EQ(Text(GetProcessImagePath(window_)), OwnModulePath());
+  EXPECT_EQ(Text(GetProcessImagePath(entry, window_)), OwnModulePath());
 }
 
 TEST(GetProcessImagePath, NoWindowGivesTheEmptyText) {
-  EXPECT_TRUE(GetProcessImagePath(nullptr).empty());
+  ProcessStatusEntry entry;
+  EXPECT_TRUE(GetProcessImagePath(entry, nullptr).empty());
 }
 
 }  // namespace

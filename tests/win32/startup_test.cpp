@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "win32/app/win_event_hook.h"
+#include "win32/app/main_form.h"
 #include "win32/desktop/handles.h"
 #include "win32/desktop/wide_text.h"
 
@@ -28,8 +28,11 @@ struct Running {
     ::KillTimer(nullptr, timer);
     seen = true;
     mutex = InstanceMutexExists();
-    hooked = static_cast<bool>(WinEventHookHandle);
     resident = ::FindWindowW(widetexts::MainFormClassName.text, widetexts::ApplicationTitle.text);
+    // The resident window keeps its form in its user data.
+    const auto* form =
+        reinterpret_cast<const TMainForm*>(::GetWindowLongPtrW(resident, GWLP_USERDATA));
+    hooked = form != nullptr && form->Hooks() && ActiveIntake == &form->Intake();
     application = ::FindWindowW(L"BrenvoltApplication", widetexts::ApplicationTitle.text);
     ::PostQuitMessage(0);
   }
@@ -48,8 +51,7 @@ TEST(Start, AFirstCopyRunsWithItsMutexHooksAndWindowsAndLeavesNoneBehind) {
   EXPECT_NE(Running::application, Running::resident);
 
   EXPECT_FALSE(InstanceMutexExists());
-  EXPECT_FALSE(WinEventHookHandle);
-  EXPECT_EQ(PlacementPass, nullptr);
+  EXPECT_EQ(ActiveIntake, nullptr);
   EXPECT_FALSE(::IsWindow(Running::resident));
   EXPECT_FALSE(::IsWindow(Running::application));
 }

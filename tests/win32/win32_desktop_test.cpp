@@ -110,5 +110,14 @@ TEST(Win32DesktopMoveWindowTo, MovesThePositionOnly) {
   EXPECT_EQ(FromRect(rect), (TRect{120, 40, 520, 340}));
 }
 
+// Kept until asked again, since the pass reads it on every event.
+TEST(Win32DesktopFindTaskbarWindow, KeepsTheWindowOfTheTaskbarsClass) {
+  Win32Desktop desktop;
+  EXPECT_EQ(desktop.TaskbarWindow(), 0u);
+  const Hwnd found = desktop.FindTaskbarWindow();
+  EXPECT_EQ(found, FromWindow(::FindWindowW(L"Shell_TrayWnd", nullptr)));
+  EXPECT_EQ(desktop.TaskbarWindow(), found);
+}
+
 }  // namespace
 }  // namespace brenvolt

@@ -83,16 +83,16 @@ INSTANTIATE_TEST_SUITE_P(EachHook, RefusedHook,
 class WinEventCallbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlacementPass = &pass_;
-    EventWindow = Before;
+    ActiveIntake = &intake_;
+    intake_.Accept(Before);
+    desktop_.ClearRequests();
   }
-  void TearDown() override { PlacementPass = nullptr; }
+  void TearDown() override { ActiveIntake = nullptr; }
 
   static constexpr Hwnd Before = 0x1234;
   SimulatedDesktop desktop_;
   TScreen screen_{desktop_};
-  Hwnd taskbar_ = 0;
-  PlacementEngine pass_{desktop_, screen_, desktop_, EventWindow, taskbar_};
+  EventIntake intake_{desktop_, screen_, desktop_};
 };
 
 TEST_F(WinEventCallbackTest, AnAcceptedEventStoresItsWindowZeroIncludedAndRunsOnePass) {
@@ -100,7 +100,7 @@ TEST_F(WinEventCallbackTest, AnAcceptedEventStoresItsWindowZeroIncludedAndRunsOn
   for (const std::uint32_t event : winevent::Accepted) {
     for (const Hwnd window : {Hwnd{0x5678}, Hwnd{0}}) {
       WinEventCallback(nullptr, event, ToWindow(window), OBJID_CLIENT, 7, 0, 0);
-      EXPECT_EQ(EventWindow, window) << std::hex << event;
+      EXPECT_EQ(intake_.LastEventWindow(), window) << std::hex << event;
       EXPECT_EQ(desktop_.Count("GetTaskbarPos"), ++passes) << std::hex << event;
     }
   }
@@ -111,7 +111,7 @@ TEST_F(WinEventCallbackTest, AnyOtherEventChangesNothing) {
                               EVENT_OBJECT_FOCUS, 0x7FFFFFFF};
   for (const DWORD event : Others) {
     WinEventCallback(nullptr, event, ToWindow(0x5678), OBJID_WINDOW, CHILDID_SELF, 0, 0);
-    EXPECT_EQ(EventWindow, Before) << std::hex << event;
+    EXPECT_EQ(intake_.LastEventWindow(), Before) << std::hex << event;
   }
   EXPECT_EQ(desktop_.Count("GetTaskbarPos"), 0u);
 }

@@ -5,9 +5,7 @@
 #include "core/app_texts.h"
 #include "core/config_request.h"
 #include "win32/desktop/handle_conversion.h"
-#include "win32/desktop/taskbar_window.h"
 #include "win32/desktop/wide_text.h"
-#include "win_event_hook.h"
 
 namespace brenvolt {
 
@@ -21,7 +19,7 @@ constexpr DWORD MainFormStyle = WS_POPUP;  // no frame, no caption bar
 
 TMainForm::TMainForm(Application& application)
     : application_(application),
-      placement_(application.Desktop(), application.Screen(), *this, EventWindow, TaskbarWindow),
+      intake_(application.Desktop(), application.Screen(), *this),
       windowClass_(application.Instance(), widetexts::MainFormClassName.text,
                    &TMainForm::WindowProc),
       postedConfigRequest_(::RegisterWindowMessageW(widetexts::PostedConfigRequestName.text)),
@@ -49,8 +47,8 @@ void TMainForm::Close() {
 }
 
 void TMainForm::FormCreate() {
-  FindTaskbarWindow();
-  PlacementPass = &placement_;
+  application_.Desktop().FindTaskbarWindow();
+  ActiveIntake = &intake_;
   InstallWinEventHook();
   // Out of the taskbar and the task switcher, should the window ever be shown.
   const HWND window = Handle();
@@ -63,10 +61,18 @@ void TMainForm::FormCreate() {
   }
 }
 
-// With the hooks gone no event reaches the pass any more, so it may go with the form.
+// With the hooks gone no event reaches the intake any more, so it may go with the form.
 void TMainForm::FormDestroy() {
   RemoveWinEventHook();
-  if (PlacementPass == &placement_) PlacementPass = nullptr;
+  if (ActiveIntake == &intake_) ActiveIntake = nullptr;
+}
+
+void TMainForm::InstallWinEventHook() {
+  WinEventHookHandle.Install();
+}
+
+void TMainForm::RemoveWinEventHook() {
+  WinEventHookHandle.Remove();
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
@@ -146,7 +152,7 @@ void TMainForm::AskWhetherToQuit() {
 // The shell has replaced its taskbar window, after a restart of the shell, or created its first
 // one after this program started.
 void TMainForm::WMTaskbarCreated() {
-  FindTaskbarWindow();
+  application_.Desktop().FindTaskbarWindow();
 }
 
 // Looking up the window's monitor rebuilds the list when that monitor's handle is gone.

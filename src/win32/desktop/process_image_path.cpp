@@ -5,15 +5,12 @@
 #include <cstdint>
 
 #include "core/device_path.h"
-#include "handles.h"
 
 namespace brenvolt {
 
 namespace {
 
 using NameBuffer = wchar_t[NameBufferUnits];
-using GetProcessImageFileNameProc = DWORD(WINAPI*)(HANDLE process, LPWSTR imageFileName,
-                                                   DWORD size);
 
 constexpr DWORD ProcessQueryAccess = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
 static_assert(ProcessQueryAccess == 0x0410);
@@ -34,28 +31,17 @@ HMODULE LoadProcessStatusLibrary() {
   return ::LoadLibraryW(path);
 }
 
-// Loaded at its first use and kept for the run, as the first way's library is: the same file
-// would answer every time. A failed load is tried again at the next use.
-class ProcessStatusEntry {
- public:
-  GetProcessImageFileNameProc Get() {
-    if (entry_ != nullptr) return entry_;
-    if (!library_) library_.reset(LoadProcessStatusLibrary());
-    if (!library_) return nullptr;
-    // Through void(*)() so that the compilers accept the cast to the entry's real type.
-    entry_ = reinterpret_cast<GetProcessImageFileNameProc>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(library_.get(), "GetProcessImageFileNameW")));
-    return entry_;
-  }
-
- private:
-  UniqueLibrary library_;
-  GetProcessImageFileNameProc entry_ = nullptr;
-};
-
-ProcessStatusEntry ImageFileNameEntry;
-
 }  // namespace
+
+GetProcessImageFileNameProc ProcessStatusEntry::Get() {
+  if (entry_ != nullptr) return entry_;
+  if (!library_) library_.reset(LoadProcessStatusLibrary());
+  if (!library_) return nullptr;
+  // Through void(*)() so that the compilers accept the cast to the entry's real type.
+  entry_ = reinterpret_cast<GetProcessImageFileNameProc>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(library_.get(), "GetProcessImageFileNameW")));
+  return entry_;
+}
 
 NameText GetSystemDirectoryPath() {
   const UINT needed = ::GetSystemDirectoryW(nullptr, 0);
@@ -81,16 +67,16 @@ bool QueryDriveDeviceName(std::u16string_view driveName, NameText& device) {
   return true;
 }
 
-NameText GetProcessImageFileNameInDriveForm(HANDLE process) {
-  const GetProcessImageFileNameProc entry = ImageFileNameEntry.Get();
-  if (entry == nullptr) return {};
+NameText GetProcessImageFileNameInDriveForm(ProcessStatusEntry& entry, HANDLE process) {
+  const GetProcessImageFileNameProc imageFileName = entry.Get();
+  if (imageFileName == nullptr) return {};
   NameBuffer name = {};
-  entry(process, name, NameBufferOffered);
+  imageFileName(process, name, NameBufferOffered);
   const NameText path = TextUpToNul(name, NameBufferUnits);
   return RewriteDevicePath(path, ::GetLogicalDrives(), QueryDriveDeviceName);
 }
 
-NameText GetProcessImagePath(HWND window) {
+NameText GetProcessImagePath(ProcessStatusEntry& entry, HWND window) {
   DWORD processId = 0;
   ::GetWindowThreadProcessId(window, &processId);
   const UniqueHandle process(::OpenProcess(ProcessQueryAccess, FALSE, processId));
@@ -99,7 +85,7 @@ NameText GetProcessImagePath(HWND window) {
   if (::GetModuleFileNameExW(process.get(), nullptr, name, NameBufferOffered) != 0) {
     return TextUpToNul(name, NameBufferUnits);
   }
-  return GetProcessImageFileNameInDriveForm(process.get());
+  return GetProcessImageFileNameInDriveForm(entry, process.get());
 }
 
 }  // namespace brenvolt

@@ -6,7 +6,6 @@
 
 #include "core/text_buffer.h"
 #include "handle_conversion.h"
-#include "process_image_path.h"
 #include "wide_text.h"
 
 namespace brenvolt {
@@ -43,6 +42,9 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT rect, LPARAM c
 
 }  // namespace
 
+// SHAppBarMessage sends its request to the shell's window and waits for the answer, dispatching
+// what is sent to this thread meanwhile: the window events queued behind the pass are delivered
+// here and run their passes inside this call.
 TaskbarPosition Win32Desktop::GetTaskbarPos() {
   APPBARDATA data{};
   data.cbSize = sizeof(data);
@@ -51,6 +53,11 @@ TaskbarPosition Win32Desktop::GetTaskbarPos() {
   position.rc = FromRect(data.rc);
   position.uEdge = data.uEdge;
   return position;
+}
+
+Hwnd Win32Desktop::FindTaskbarWindow() {
+  taskbarWindow_ = FromWindow(::FindWindowW(widetexts::TaskbarClassName.text, nullptr));
+  return taskbarWindow_;
 }
 
 std::uint32_t Win32Desktop::GetTaskbarState() {
@@ -100,7 +107,7 @@ std::int32_t Win32Desktop::GetWindowTextLengthW(Hwnd window) {
 }
 
 NameText Win32Desktop::GetProcessImagePath(Hwnd window) {
-  return brenvolt::GetProcessImagePath(ToWindow(window));
+  return brenvolt::GetProcessImagePath(processStatus_, ToWindow(window));
 }
 
 NameText Win32Desktop::GetWindowTextW(Hwnd window) {
@@ -145,8 +152,8 @@ std::int32_t Win32Desktop::GetSystemMetrics(SystemMetric metric) {
 }
 
 // Posted to the window's thread instead of sent: a program that has stopped taking messages
-// never makes this one wait, and no event is dispatched into a nested pass while the move is
-// under way. Being posted, it lands later than it is made, so it carries no size: a resize
+// never makes this one wait, and no event is dispatched while the move is under way, so no pass
+// runs inside it. Being posted, it lands later than it is made, so it carries no size: a resize
 // queued before it keeps its size.
 void Win32Desktop::MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) {
   ::SetWindowPos(ToWindow(window), /*hWndInsertAfter=*/nullptr, x, y, /*cx=*/0, /*cy=*/0,
