@@ -15,11 +15,13 @@ namespace brenvolt {
 class Desktop {
  public:
   // SHAppBarMessage(ABM_GETTASKBARPOS). It waits for the shell's answer, and while it waits the
-  // events queued behind the pass are delivered: this is the one request inside which a nested
-  // pass runs. Such a pass may change the event window that the pass asking here goes on to
-  // judge, and the repeat guard's record; the pass reads both only after its two queries.
+  // events queued behind the pass are delivered: this and GetTaskbarState are the requests
+  // inside which a nested pass runs. Such a pass may change the event window that the pass
+  // asking here goes on to judge, and the repeat guard's record; the pass reads both only after
+  // its two queries.
   virtual TaskbarPosition GetTaskbarPos() = 0;
-  // SHAppBarMessage(ABM_GETSTATE): the taskbarstate bits.
+  // SHAppBarMessage(ABM_GETSTATE): the taskbarstate bits. It waits for the shell as the position
+  // query does, and nested passes may run inside it in the same way.
   virtual std::uint32_t GetTaskbarState() = 0;
   // Fills bars with the top-level windows of the class Shell_SecondaryTrayWnd as a FindWindowExW
   // loop meets them, each with its GetWindowRect and IsWindowVisible, and gives how many it
@@ -53,6 +55,8 @@ class Desktop {
   virtual bool IsTopLevelWindow(Hwnd window) = 0;
 
   virtual MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) = 0;
+  // GetMonitorInfoW's rcMonitor: where the monitor is now; false when it is gone.
+  virtual bool GetMonitorRect(MonitorHandle monitor, TRect& rect) = 0;
   // Fills monitors with the current monitors and their rectangles in the order in which
   // EnumDisplayMonitors reports them and gives how many it stored; monitors beyond the span's
   // size are left out.

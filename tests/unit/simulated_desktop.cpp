@@ -80,6 +80,9 @@ void PrintTo(PassEnd end, std::ostream* out) {
     case PassEnd::OtherMonitor:
       *out << "OtherMonitor";
       return;
+    case PassEnd::AutoHide:
+      *out << "AutoHide";
+      return;
     case PassEnd::NoRectangle:
       *out << "NoRectangle";
       return;
@@ -271,6 +274,14 @@ MonitorHandle SimulatedDesktop::MonitorFromWindow(Hwnd window, MonitorDefault fa
   if (found == nullptr) return 0;
   if (found->monitor != 0) return found->monitor;
   return fallback == MonitorDefault::Nearest ? found->nearestMonitor : 0;
+}
+
+bool SimulatedDesktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
+  Record("GetMonitorRect", std::nullopt, HexText(monitor));
+  if (std::find(monitors.begin(), monitors.end(), monitor) == monitors.end()) return false;
+  const auto found = monitorRects.find(monitor);
+  rect = found == monitorRects.end() ? DefaultMonitorRect : found->second;
+  return true;
 }
 
 std::size_t SimulatedDesktop::EnumDisplayMonitors(std::span<DisplayMonitor> reported) {

@@ -82,7 +82,8 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   Hwnd foreground = 0;
   // The monitors in the order EnumDisplayMonitors reports them.
   std::vector<MonitorHandle> monitors;
-  // Their rectangles; a monitor not named here has DefaultMonitorRect.
+  // Their rectangles, as enumerated and as GetMonitorRect gives them while the monitor is in the
+  // list above; a monitor not named here has DefaultMonitorRect.
   std::map<MonitorHandle, TRect> monitorRects;
   static constexpr TRect DefaultMonitorRect{0, 0, 1920, 1080};
   std::int32_t systemMonitorCount = 1;
@@ -126,6 +127,7 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   std::uint32_t GetWindowStyle(Hwnd window) override;
   bool IsTopLevelWindow(Hwnd window) override;
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
+  bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override;
   std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> reported) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
   void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override;

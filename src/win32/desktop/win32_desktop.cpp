@@ -140,6 +140,14 @@ MonitorHandle Win32Desktop::MonitorFromWindow(Hwnd window, MonitorDefault fallba
   return FromMonitor(::MonitorFromWindow(ToWindow(window), static_cast<DWORD>(fallback)));
 }
 
+bool Win32Desktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetMonitorInfoW(ToMonitor(monitor), &info)) return false;
+  rect = FromRect(info.rcMonitor);
+  return true;
+}
+
 std::size_t Win32Desktop::EnumDisplayMonitors(std::span<DisplayMonitor> monitors) {
   MonitorCollector collector{monitors};
   ::EnumDisplayMonitors(/*hdc=*/nullptr, /*lprcClip=*/nullptr, CollectMonitor,

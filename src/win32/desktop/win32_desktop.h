@@ -29,6 +29,7 @@ class Win32Desktop final : public Desktop {
   bool IsTopLevelWindow(Hwnd window) override;
 
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
+  bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override;
   std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
 
