@@ -2,7 +2,9 @@
 // pass in the order the pass makes them, with nothing around them (no exclusion rules, no repeat
 // guard, no text types). The move is the asynchronous SetWindowPos of the position alone, so
 // that the system's part of it is not waited for. The taskbar window and its monitor's
-// rectangle are looked up once at the start, as brenvolt builds its monitor list once.
+// rectangle are looked up once at the start, as brenvolt builds its monitor list once. A window
+// on another monitor takes the way of the bars that the shell shows on further monitors: that
+// monitor's rectangle, every such bar's rectangle and visibility, and the auto-hide state.
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
@@ -59,6 +61,32 @@ void ImagePath(HWND window) {
   }
 }
 
+// The bottom of the lowest bar docked at the top of the window's monitor, whose rectangle it
+// leaves in m; found is false when there is none or the taskbars hide themselves. The auto-hide
+// state is asked only when there is one.
+LONG SecondaryTarget(HWND window, RECT& m, bool& found) {
+  found = false;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONULL), &monitor)) return 0;
+  m = monitor.rcMonitor;
+  LONG bottom = m.top;
+  for (HWND bar = ::FindWindowExW(nullptr, nullptr, L"Shell_SecondaryTrayWnd", nullptr);
+       bar != nullptr; bar = ::FindWindowExW(nullptr, bar, L"Shell_SecondaryTrayWnd", nullptr)) {
+    RECT rect;
+    if (!::GetWindowRect(bar, &rect)) continue;
+    const bool docked = ::IsWindowVisible(bar) && rect.left == m.left && rect.right == m.right &&
+                        rect.top == m.top && rect.top < rect.bottom && rect.bottom < m.bottom;
+    if (docked && (!found || rect.bottom > bottom)) bottom = rect.bottom;
+    found = found || docked;
+  }
+  if (!found) return 0;
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  found = (::SHAppBarMessage(ABM_GETSTATE, &data) & ABS_AUTOHIDE) == 0;
+  return bottom;
+}
+
 void Pass(HWND eventWindow) {
   RECT bar;
   if (AskTaskbar(bar) < 0) return;
@@ -75,22 +103,25 @@ void Pass(HWND eventWindow) {
   if (::GetWindowTextW(window, text, NameOffered) == 0) return;
   if (::GetClassNameW(window, text, NameOffered) == 0) return;
   if (::MonitorFromWindow(window, MONITOR_DEFAULTTONULL) == nullptr) return;
+  LONG target = bar.bottom;
+  RECT windowMonitor = trayMonitor;
   if (::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) !=
       ::MonitorFromWindow(trayWindow, MONITOR_DEFAULTTONEAREST)) {
-    return;
+    bool found = false;
+    target = SecondaryTarget(window, windowMonitor, found);
+    if (!found) return;
   }
   RECT rect;
-  if (!::GetWindowRect(window, &rect) || rect.top >= bar.bottom) return;
+  if (!::GetWindowRect(window, &rect) || rect.top >= target) return;
   const LONG style = ::GetWindowLongW(window, GWL_STYLE);
   const LONG width = rect.right - rect.left;
   const LONG height = rect.bottom - rect.top;
-  // The window lies on the taskbar's monitor by now.
-  if (width >= trayMonitor.right - trayMonitor.left &&
-      height >= trayMonitor.bottom - trayMonitor.top && (style & WS_THICKFRAME) == 0) {
+  if (width >= windowMonitor.right - windowMonitor.left &&
+      height >= windowMonitor.bottom - windowMonitor.top && (style & WS_THICKFRAME) == 0) {
     return;
   }
   ::GetWindowLongW(window, GWL_STYLE);
-  ::SetWindowPos(window, nullptr, rect.left, bar.bottom, /*cx=*/0, /*cy=*/0,
+  ::SetWindowPos(window, nullptr, rect.left, target, /*cx=*/0, /*cy=*/0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
