@@ -120,11 +120,13 @@ void Answer(ULONG_PTR message, const AppBarCommand& command) {
 
 UniqueWindow OpenSecondaryBar(const SecondaryBar& bar) {
   const RECT& rect = bar.rect;
-  const DWORD style = WS_POPUP | (bar.titled ? WS_BORDER : 0) | (bar.visible ? WS_VISIBLE : 0);
-  return UniqueWindow(::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, SecondaryClassName,
-                                        bar.titled ? L"Secondary taskbar" : L"", style, rect.left,
-                                        rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                                        nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+  UniqueWindow window(::CreateWindowExW(
+      WS_EX_TOPMOST | WS_EX_TOOLWINDOW, SecondaryClassName, bar.titled ? L"Secondary taskbar" : L"",
+      WS_POPUP | (bar.titled ? WS_BORDER : 0), rect.left, rect.top, rect.right - rect.left,
+      rect.bottom - rect.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+  // Shown as the shell shows its bars, without taking the foreground from the window in front.
+  if (bar.visible) ::ShowWindow(window.get(), SW_SHOWNOACTIVATE);
+  return window;
 }
 
 // All new windows, made before the old ones go, so that no handle comes back.
