@@ -15,10 +15,18 @@ namespace brenvolt {
 class Desktop {
  public:
   // SHAppBarMessage(ABM_GETTASKBARPOS). It waits for the shell's answer, and while it waits the
-  // events queued behind the pass are delivered: this is the one request inside which a nested
-  // pass runs. Such a pass may change the event window that the pass asking here goes on to
-  // judge, and the repeat guard's record; the pass reads both only after its two queries.
+  // events queued behind the pass are delivered: this and GetTaskbarState are the requests
+  // inside which a nested pass runs. Such a pass may change the event window that the pass
+  // asking here goes on to judge, and the repeat guard's record; the pass reads both only after
+  // its two queries.
   virtual TaskbarPosition GetTaskbarPos() = 0;
+  // SHAppBarMessage(ABM_GETSTATE): the taskbarstate bits. It waits for the shell as the position
+  // query does, and nested passes may run inside it in the same way.
+  virtual std::uint32_t GetTaskbarState() = 0;
+  // Fills bars with the top-level windows of the class Shell_SecondaryTrayWnd as a FindWindowExW
+  // loop meets them, each with its GetWindowRect and IsWindowVisible, and gives how many it
+  // stored; a bar whose rectangle can't be read is left out, as are bars beyond the span's size.
+  virtual std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) = 0;
 
   // FindWindowW for the taskbar's class: looks the taskbar window up, keeps it for TaskbarWindow
   // and returns it; 0 when there is none.

@@ -2,6 +2,7 @@
 
 #include "desktop_queries.h"
 #include "exclusion_rules.h"
+#include "secondary_taskbar.h"
 
 namespace brenvolt {
 
@@ -25,9 +26,9 @@ PassEnd PlacementEngine::Proc_Main() {
     return PassEnd::Closed;
   }
 
-  // Passes nest only inside the two queries above, so from here on the event window is the one
-  // this pass judges, nested passes have left the guard as it now stands, and nothing below
-  // runs another pass.
+  // Passes nest inside the two queries above, so from here on the event window is the one this
+  // pass judges and nested passes have left the guard as it now stands. Below, only the
+  // auto-hide query of a window on another monitor may run another pass.
   if (guard_.MProcHandle == eventWindow_) {
     if (guard_.MProcC < GuardSaturated) ++guard_.MProcC;
     if (guard_.MProcC > GuardBound) return PassEnd::Guard;
@@ -35,7 +36,7 @@ PassEnd PlacementEngine::Proc_Main() {
     guard_.MProcC = 0;
   }
 
-  const std::int32_t targetTop = taskbar.Bottom;
+  std::int32_t targetTop = taskbar.Bottom;
 
   const Hwnd window = desktop_.GetForegroundWindow();
   if (window != eventWindow_ || window == 0 || window == desktop_.TaskbarWindow()) {
@@ -64,7 +65,12 @@ PassEnd PlacementEngine::Proc_Main() {
   const MonitorHandle windowMonitorHandle = windowMonitor->Handle;
   if (GetWindowMonitorIndex(screen_, window) !=
       GetWindowMonitorIndex(screen_, desktop_.TaskbarWindow())) {
-    return PassEnd::OtherMonitor;
+    const std::optional<std::int32_t> barBottom = SecondaryTaskbarBottom(windowMonitorHandle);
+    if (!barBottom) return PassEnd::OtherMonitor;
+    // A bar that hides itself covers the windows only while it is shown; following it would move
+    // them down each time it slides in. The one query of the shell on this way, asked last.
+    if ((desktop_.GetTaskbarState() & taskbarstate::AutoHide) != 0) return PassEnd::AutoHide;
+    targetTop = *barBottom;
   }
 
   TRect rect;
@@ -96,8 +102,20 @@ PassEnd PlacementEngine::Proc_Main() {
   }
 
   desktop_.MoveWindowTo(window, left, targetTop);
-  guard_.MProcHandle = eventWindow_;
+  // The window moved, which was the event window until the auto-hide query, should a pass have
+  // run inside it.
+  guard_.MProcHandle = window;
   return PassEnd::Moved;
+}
+
+// Looked up afresh each time: the shell makes its further bars anew, with new handles, whenever
+// the displays change, and tells no one.
+std::optional<std::int32_t> PlacementEngine::SecondaryTaskbarBottom(MonitorHandle monitor) {
+  TRect monitorRect;
+  if (!desktop_.GetMonitorRect(monitor, monitorRect)) return std::nullopt;
+  SecondaryTaskbar bars[MaxSecondaryTaskbars] = {};
+  const std::size_t found = desktop_.FindSecondaryTaskbars(bars);
+  return SecondaryTargetTop(std::span(bars, found), monitorRect);
 }
 
 }  // namespace brenvolt

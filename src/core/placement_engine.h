@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "desktop.h"
 #include "screen.h"
@@ -38,7 +39,8 @@ enum class PassEnd : std::uint8_t {
   EmptyClassName,   // the class name read back empty
   Excluded,         // a shell or system window, or a screen saver
   OnNoMonitor,      // the window lies on no monitor
-  OtherMonitor,     // the window lies on another monitor than the taskbar
+  OtherMonitor,     // on another monitor than the taskbar, and no bar is docked at that one's top
+  AutoHide,         // under another monitor's bar, but the taskbars hide themselves
   NoRectangle,      // the rectangle can't be read or is the minimised parking position
   NotUnderTaskbar,  // the window's top is on or below the taskbar's bottom edge
   NoStyle,          // the style can't be read
@@ -65,6 +67,10 @@ class PlacementEngine {
   const RepeatGuard& Guard() const { return guard_; }
 
  private:
+  // The bottom edge of the lowest taskbar docked at the top of that monitor among those the
+  // shell shows on monitors other than the main taskbar's; nothing when there is none.
+  std::optional<std::int32_t> SecondaryTaskbarBottom(MonitorHandle monitor);
+
   Desktop& desktop_;
   TScreen& screen_;
   ResidentWindow& owner_;

@@ -67,6 +67,15 @@ TEST_P(PassEnds, AtTheStepThatTestsTheChangedFact) {
   EXPECT_EQ(desktop.Count("MoveWindowTo"), 0u) << desktop.RecordText();
 }
 
+// The window on the second monitor, 20 pixels under the 48-pixel bar that the shell shows along
+// that monitor's top.
+constexpr TRect SecondTopBar{1920, 0, 3200, 48};
+void UnderSecondaryBar(PlacementFixture& f, TRect bar = SecondTopBar) {
+  f.App().monitor = SecondMonitor;
+  f.App().rect = TRect{2000, 28, 2800, 628};
+  f.desktop.secondaryTaskbars = {{bar, true}};
+}
+
 void SingleMonitorUnderNarrowTaskbar(PlacementFixture& f, TRect windowRect) {
   f.desktop.monitors = {FirstMonitor};
   f.desktop.taskbar.rc = TRect{200, 0, 1700, 40};
@@ -153,7 +162,43 @@ const EndCase EndCases[] = {
      },
      "EnumDisplayMonitors", 14, PassEnd::OnNoMonitor},
     {"OnAnotherMonitorThanTheTaskbar", [](PlacementFixture& f) { f.App().monitor = SecondMonitor; },
-     "MonitorFromWindow(0x20, NEAREST)", 15, PassEnd::OtherMonitor},
+     "FindSecondaryTaskbars", 17, PassEnd::OtherMonitor},
+    {"OnAnotherMonitorWithABarAtItsBottom",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f, TRect{1920, 976, 3200, 1024});
+     },
+     "FindSecondaryTaskbars", 17, PassEnd::OtherMonitor},
+    {"OnAnotherMonitorThatIsGoneWhenAsked",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.desktop.RunDuringNext("MonitorFromWindow", [&f] { f.desktop.monitors = {FirstMonitor}; });
+     },
+     "GetMonitorRect(0x1002)", 16, PassEnd::OtherMonitor},
+    {"UnderASecondaryBarThatHidesItself",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.desktop.taskbarState = taskbarstate::AutoHide;
+     },
+     "GetTaskbarState", 18, PassEnd::AutoHide},
+    {"BelowTheSecondaryBar",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.App().rect = TRect{2000, 48, 2800, 648};
+     },
+     "GetWindowRect(0x10)", 19, PassEnd::NotUnderTaskbar},
+    {"FullScreenUnderASecondaryBar",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.App().rect = SecondMonitorRect;
+       f.App().style = 0x90C00000;
+     },
+     "GetMonitorRect(0x1002)", 21, PassEnd::FullScreen},
+    {"TaskbarAtTheBottomBesideASecondaryTopBar",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.desktop.taskbar.uEdge = abe::Bottom;
+     },
+     "Close", 3, PassEnd::Closed},
     {"RectangleUnreadable", [](PlacementFixture& f) { f.App().rectReadable = false; },
      "GetWindowRect(0x10)", 16, PassEnd::NoRectangle},
     {"ParkedWhenMinimised",
@@ -206,6 +251,55 @@ const EndCase EndCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, PassEnds, ::testing::ValuesIn(EndCases), CaseName());
+
+TEST_F(PlacementPass, UnderASecondaryBarAsksInOrderAndMovesTheWindowOntoItsEdge) {
+  UnderSecondaryBar(*this);
+  EXPECT_EQ(Pass(), PassEnd::Moved) << desktop.RecordText();
+  const std::vector<std::string> afterTheMonitors = {
+      "MonitorFromWindow(0x20, NEAREST)",
+      "GetMonitorRect(0x1002)",
+      "FindSecondaryTaskbars",
+      "GetTaskbarState",
+      "GetWindowRect(0x10)",
+      "GetWindowStyle(0x10)",
+      "GetMonitorRect(0x1002)",
+      "GetWindowStyle(0x10)",
+      "MoveWindowTo(0x10, 2000, 48)",
+  };
+  const std::vector<std::string> requests = desktop.RequestTexts();
+  ASSERT_GE(requests.size(), afterTheMonitors.size());
+  EXPECT_EQ(
+      std::vector<std::string>(
+          requests.end() - static_cast<std::ptrdiff_t>(afterTheMonitors.size()), requests.end()),
+      afterTheMonitors);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
+}
+
+// The main taskbar's monitor is judged by the main taskbar alone, whatever the further bars are
+// and whether the taskbars hide themselves.
+TEST_F(PlacementPass, OnTheTaskbarsMonitorNoSecondaryBarIsAskedFor) {
+  desktop.secondaryTaskbars = {{TRect{0, 0, 1920, 60}, true}};
+  desktop.taskbarState = taskbarstate::AutoHide;
+  EXPECT_EQ(Pass(), PassEnd::Moved);
+  EXPECT_EQ(App().rect.Top, 40);
+  EXPECT_EQ(desktop.Count("FindSecondaryTaskbars") + desktop.Count("GetTaskbarState"), 0u)
+      << desktop.RecordText();
+  // Asked once, by the full-screen test alone.
+  EXPECT_EQ(desktop.Count("GetMonitorRect"), 1u) << desktop.RecordText();
+}
+
+// The auto-hide query waits for the shell, so an event queued behind the pass runs its own pass
+// inside it and leaves its window recorded as the event's.
+TEST_F(PlacementPass, APassInsideTheAutoHideQueryLeavesTheMoveToThisPassAndItsRecord) {
+  UnderSecondaryBar(*this);
+  desktop.RunDuringNext("GetTaskbarState", [this] {
+    EXPECT_EQ(Intake().Accept(OtherWindow), PassEnd::NotForeground);
+  });
+  EXPECT_EQ(Pass(), PassEnd::Moved) << desktop.RecordText();
+  EXPECT_EQ(App().rect.Top, 48);
+  EXPECT_EQ(Intake().LastEventWindow(), OtherWindow);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow) << "recorded the nested pass's window";
+}
 
 TEST_F(PlacementPass, NoTaskbarAtEitherQueryLeavesTheGuardAndTheProgramAlone) {
   GuardAt(1);

@@ -80,6 +80,9 @@ void PrintTo(PassEnd end, std::ostream* out) {
     case PassEnd::OtherMonitor:
       *out << "OtherMonitor";
       return;
+    case PassEnd::AutoHide:
+      *out << "AutoHide";
+      return;
     case PassEnd::NoRectangle:
       *out << "NoRectangle";
       return;
@@ -176,6 +179,18 @@ Hwnd SimulatedDesktop::FindTaskbarWindow() {
   Record("FindTaskbarWindow", std::nullopt);
   foundTaskbarWindow_ = taskbarClassWindow;
   return foundTaskbarWindow_;
+}
+
+std::uint32_t SimulatedDesktop::GetTaskbarState() {
+  Record("GetTaskbarState", std::nullopt);
+  return taskbarState;
+}
+
+std::size_t SimulatedDesktop::FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) {
+  Record("FindSecondaryTaskbars", std::nullopt);
+  const std::size_t stored = std::min(bars.size(), secondaryTaskbars.size());
+  std::copy_n(secondaryTaskbars.begin(), stored, bars.begin());
+  return stored;
 }
 
 void SimulatedDesktop::Close() {

@@ -75,6 +75,10 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   std::deque<TaskbarPosition> taskbarAnswers;
   // The window that FindTaskbarWindow finds.
   Hwnd taskbarClassWindow = 0;
+  // What ABM_GETSTATE answers.
+  std::uint32_t taskbarState = 0;
+  // The further monitors' taskbars in the order a FindWindowExW loop meets them.
+  std::vector<SecondaryTaskbar> secondaryTaskbars;
   Hwnd foreground = 0;
   // The monitors in the order EnumDisplayMonitors reports them.
   std::vector<MonitorHandle> monitors;
@@ -107,6 +111,8 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   TaskbarPosition GetTaskbarPos() override;
   Hwnd FindTaskbarWindow() override;
   Hwnd TaskbarWindow() const override { return foundTaskbarWindow_; }
+  std::uint32_t GetTaskbarState() override;
+  std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override;
   void Close() override;
   Hwnd GetForegroundWindow() override;
   bool IsWindowVisible(Hwnd window) override;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -112,6 +113,38 @@ TEST(Win32DesktopEnumDisplayMonitors, FillsNoMoreThanTheListHolds) {
   EXPECT_EQ(desktop.EnumDisplayMonitors(std::span(monitors, room)), room);
   EXPECT_EQ(monitors[room].handle, untouched.handle);
   EXPECT_EQ(monitors[room].rect, untouched.rect);
+}
+
+TEST(Win32DesktopFindSecondaryTaskbars, GivesEveryBarWithItsRectangleAndVisibility) {
+  Win32Desktop desktop;
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  const WindowClass barClass(instance, L"Shell_SecondaryTrayWnd", ::DefWindowProcW);
+  const auto open = [&](RECT rect, DWORD style) {
+    return UniqueWindow(::CreateWindowExW(
+        WS_EX_TOOLWINDOW, L"Shell_SecondaryTrayWnd", L"", style, rect.left, rect.top,
+        rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr));
+  };
+  const UniqueWindow shown = open({0, 0, 640, 40}, WS_POPUP | WS_VISIBLE);
+  const UniqueWindow hidden = open({0, 400, 640, 440}, WS_POPUP);
+  UniqueWindow gone = open({0, 200, 640, 240}, WS_POPUP | WS_VISIBLE);
+  ASSERT_TRUE(shown && hidden && gone);
+  gone.reset();
+  // Another class, even one that holds the name, is no bar.
+  const UniqueWindow other = OpenWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+
+  SecondaryTaskbar bars[8] = {};
+  ASSERT_EQ(desktop.FindSecondaryTaskbars(bars), 2u);
+  // In the order of the windows' z-order, which this test does not fix.
+  std::sort(
+      std::begin(bars), std::begin(bars) + 2,
+      [](const SecondaryTaskbar& a, const SecondaryTaskbar& b) { return a.rect.Top < b.rect.Top; });
+  EXPECT_EQ(bars[0].rect, (TRect{0, 0, 640, 40}));
+  EXPECT_TRUE(bars[0].visible);
+  EXPECT_EQ(bars[1].rect, (TRect{0, 400, 640, 440}));
+  EXPECT_FALSE(bars[1].visible);
+
+  SecondaryTaskbar one[1] = {};
+  EXPECT_EQ(desktop.FindSecondaryTaskbars(one), 1u) << "bars beyond the span are left out";
 }
 
 TEST(Win32DesktopMoveWindowTo, MovesThePositionOnly) {

@@ -14,6 +14,7 @@ static_assert(static_cast<DWORD>(MonitorDefault::Null) == MONITOR_DEFAULTTONULL)
 static_assert(static_cast<DWORD>(MonitorDefault::Nearest) == MONITOR_DEFAULTTONEAREST);
 static_assert(static_cast<int>(SystemMetric::MonitorCount) == SM_CMONITORS);
 static_assert(style::ThickFrame == WS_THICKFRAME);
+static_assert(taskbarstate::AutoHide == ABS_AUTOHIDE);
 
 namespace {
 
@@ -57,6 +58,28 @@ TaskbarPosition Win32Desktop::GetTaskbarPos() {
 Hwnd Win32Desktop::FindTaskbarWindow() {
   taskbarWindow_ = FromWindow(::FindWindowW(widetexts::TaskbarClassName.text, nullptr));
   return taskbarWindow_;
+}
+
+std::uint32_t Win32Desktop::GetTaskbarState() {
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  return static_cast<std::uint32_t>(::SHAppBarMessage(ABM_GETSTATE, &data));
+}
+
+// The shell makes these bars anew, with new handles, whenever the displays change, and tells no
+// one: they are looked up afresh each time and no handle is kept.
+std::size_t Win32Desktop::FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) {
+  std::size_t count = 0;
+  HWND bar = nullptr;
+  while (count < bars.size()) {
+    bar = ::FindWindowExW(/*hWndParent=*/nullptr, bar, widetexts::SecondaryTaskbarClassName.text,
+                          /*lpszWindow=*/nullptr);
+    if (bar == nullptr) break;
+    RECT rect{};
+    if (!::GetWindowRect(bar, &rect)) continue;
+    bars[count++] = SecondaryTaskbar{FromRect(rect), ::IsWindowVisible(bar) != FALSE};
+  }
+  return count;
 }
 
 Hwnd Win32Desktop::GetForegroundWindow() {
@@ -117,19 +140,19 @@ MonitorHandle Win32Desktop::MonitorFromWindow(Hwnd window, MonitorDefault fallba
   return FromMonitor(::MonitorFromWindow(ToWindow(window), static_cast<DWORD>(fallback)));
 }
 
+bool Win32Desktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetMonitorInfoW(ToMonitor(monitor), &info)) return false;
+  rect = FromRect(info.rcMonitor);
+  return true;
+}
+
 std::size_t Win32Desktop::EnumDisplayMonitors(std::span<DisplayMonitor> monitors) {
   MonitorCollector collector{monitors};
   ::EnumDisplayMonitors(/*hdc=*/nullptr, /*lprcClip=*/nullptr, CollectMonitor,
                         reinterpret_cast<LPARAM>(&collector));
   return collector.count;
-}
-
-bool Win32Desktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  if (::GetMonitorInfoW(ToMonitor(monitor), &info) == FALSE) return false;
-  rect = FromRect(info.rcMonitor);
-  return true;
 }
 
 std::int32_t Win32Desktop::GetSystemMetrics(SystemMetric metric) {

@@ -12,6 +12,8 @@ class Win32Desktop final : public Desktop {
   TaskbarPosition GetTaskbarPos() override;
   Hwnd FindTaskbarWindow() override;
   Hwnd TaskbarWindow() const override { return taskbarWindow_; }
+  std::uint32_t GetTaskbarState() override;
+  std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override;
 
   Hwnd GetForegroundWindow() override;
   bool IsWindowVisible(Hwnd window) override;
@@ -27,8 +29,8 @@ class Win32Desktop final : public Desktop {
   bool IsTopLevelWindow(Hwnd window) override;
 
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
-  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override;
   bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override;
+  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
 
   void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override;
