@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the hand-made seeds of config_request, exclusion_rules and device_path into corpus/.
+"""Writes the hand-made seeds into corpus/: those of config_request, exclusion_rules and
+device_path, and a few of placement_pass.
 
-Run it again after changing an input layout; the placement_pass seeds are minimized runs."""
+Run it again after changing an input layout; the other placement_pass seeds are minimized runs."""
 import pathlib
 import struct
 
@@ -79,6 +80,69 @@ write("device_path", {
     "high-bits-only": devices(0xFC000000, 0, "\\w.exe", [VOLUME + "1"]),
     "case-differs": devices(bit("B"), 255, "\\device\\harddiskvolume1\\v.exe",
                             [None, VOLUME + "1"]),
+})
+
+
+def pass_steps(*values):
+    """The placement_pass driver's choices in the order it makes them, each in one byte (every
+    range it picks from is under 256); FuzzedDataProvider takes integers from the input's end."""
+    return bytes(reversed(values))
+
+
+TRUE, FIRST_MONITOR, APP, OTHER = 1, 0, 0, 2  # indices into the driver's tables
+PASS = 11  # the driver's step that delivers an event of a window it picks
+
+
+def ordinary_window(handle, top, style=0):
+    """Step 0: an editor window on the first monitor; top indexes the driver's coordinates,
+    style its styles (0 framed, 1 without a sizing border)."""
+    return (0, handle, TRUE, 1, TRUE, 1, TRUE, 1, TRUE, style,
+            TRUE, 8, TRUE, top, TRUE, 9, TRUE, 10,  # 100, top, 600, 1079
+            0, FIRST_MONITOR, FIRST_MONITOR)
+
+
+write("placement_pass", {
+    # The event of the other window comes while the pass for the app's waits for the taskbar
+    # query, and brings the other window to the front; its nested pass finds no taskbar. The
+    # outer pass then judges the other window, now the event's, and moves it.
+    "nested-pass-in-the-taskbar-query-changes-the-judged-window": pass_steps(
+        1, FIRST_MONITOR, 2,                      # one monitor; the system counts 1
+        3, 1, TRUE, 1,                            # the taskbar: at the top, 40 pixels tall
+        *ordinary_window(APP, 4),                 # top 20
+        *ordinary_window(OTHER, 3),               # top 19
+        1, APP,                                   # the app's window in front
+        4, 0, TRUE, 0,                            # one taskbar answer: none
+        6, 0, 0, OTHER, 1, 0,                     # inside the next taskbar query: the other
+                                                  # window comes to the front, and its event
+        PASS, APP),                               # the app's event
+    # Three events of the app's window, each delivered inside the taskbar query of the pass
+    # before: the innermost pass moves the window, the two around it are evaluated and count at
+    # the guard, and the guard stops the outermost.
+    "passes-nested-in-the-taskbar-query-reach-the-guard-first": pass_steps(
+        1, FIRST_MONITOR, 2,
+        3, 1, TRUE, 1,
+        *ordinary_window(APP, 4),
+        1, APP,
+        6, 0, 2, APP, 0, 0, APP, 0, 0, APP, 0, 0,  # three events, the desktop unchanged
+        PASS, APP),
+    # Slid 20 pixels under the taskbar (step 7), and as large as its monitor without a sizing
+    # border: left alone as full screen.
+    "full-screen-without-a-sizing-border": pass_steps(
+        1, FIRST_MONITOR, 2,
+        3, 1, TRUE, 1,
+        *ordinary_window(APP, 4, style=1),
+        1, APP,
+        7, APP, 19, 3, 1, 1,                      # the monitor's width and height exactly
+        PASS, APP),
+    # With one monitor, a window slid under the taskbar whose left edge lies one pixel beyond
+    # the taskbar's right end: left alone.
+    "one-monitor-window-beyond-the-taskbar-end": pass_steps(
+        1, FIRST_MONITOR, 2,
+        3, 1, TRUE, 1,
+        *ordinary_window(APP, 4),
+        1, APP,
+        7, APP, 19, 1, 2,                         # left edge at the taskbar's right + 1
+        PASS, APP),
 })
 
 

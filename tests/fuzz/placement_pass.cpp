@@ -1,21 +1,25 @@
 // The whole placement pass over the simulated desktop, driven by the fuzzer's bytes: windows with
 // any rectangles, styles and states, monitors appearing and vanishing, a taskbar at any edge or
-// failing, and passes nested inside the pass's own requests. After every pass, its requests and
-// the answers it got are walked through the pass's rules: each answer that ends the pass must be
-// the last request, and a pass may move a window only as the rules allow.
+// failing, further taskbars on other monitors, the desktop changing while the pass waits inside
+// its requests, and events delivered while it waits for the shell's answer to a taskbar query,
+// whose passes run nested there. Every event goes through the program's own intake. After every
+// pass, the end it reports is held against the answers it got, and what it did against that end.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/event_intake.h"
 #include "core/exclusion_rules.h"
 #include "core/placement_engine.h"
 #include "core/screen.h"
+#include "core/secondary_taskbar.h"
 #include "fuzz_input.h"
 #include "simulated_desktop.h"
 
@@ -46,7 +50,7 @@ enum class Ask {
   Move,
 };
 
-// One request of a pass with what it was answered, and what the program's state was then.
+// One request of a pass with what it was answered, and what the program held then.
 struct Answer {
   Ask ask{};
   Hwnd window = 0;
@@ -61,18 +65,17 @@ struct Answer {
   std::uint32_t style = 0;
   MonitorHandle monitor = 0;
   std::vector<SecondaryTaskbar> bars;
-  // The monitor list when a monitor was answered, or as rebuilt by an enumeration.
-  std::vector<DisplayMonitor> monitors;
+  // The screen's monitor list when a monitor was answered; the monitors an enumeration answered.
+  std::vector<MonitorHandle> monitors;
   MoveCall move;
-  Hwnd eventWindow = 0;      // EventWindow as the pass reads it after the answer
-  std::size_t listSize = 0;  // entries in the monitor list after the answer
-  bool guardEnded = false;   // the second taskbar answer: the guard ends the pass
+  Hwnd eventWindow = 0;  // the intake's last event window when the request was made
 };
 
 struct PassRecord {
-  std::vector<Answer> answers;
-  bool reachedGuard = false;
-  bool overlapped = false;  // a nested pass reached the guard after this pass did
+  std::vector<Answer> answers;  // this pass's own requests, not those of passes nested in it
+  PassEnd end{};
+  std::size_t listSize = 0;  // entries in the screen's monitor list when the pass ended
+  bool guardEnds = false;    // the rule says the repeat guard stops this pass
 };
 
 bool Found(const TaskbarPosition& position) {
@@ -82,48 +85,46 @@ bool AtTop(const TaskbarPosition& position) {
   return position.answered && position.uEdge == abe::Top;
 }
 
-int IndexIn(const std::vector<DisplayMonitor>& list, MonitorHandle handle) {
-  const auto found =
-      std::find_if(list.begin(), list.end(),
-                   [handle](const DisplayMonitor& monitor) { return monitor.handle == handle; });
+int IndexIn(const std::vector<MonitorHandle>& list, MonitorHandle handle) {
+  const auto found = std::find(list.begin(), list.end(), handle);
   return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
-// Stands between the pass and the simulated desktop: forwards every request and keeps, for the
-// pass that made it, what was answered. It keeps a repeat guard and monitor list of its own beside
-// the engine's, from the answers alone.
+// Stands between the program and the simulated desktop: forwards every request and keeps, for
+// the pass that made it, what was answered, with the intake's event window and the screen's
+// monitor list as they were then.
 class Observer final : public Desktop, public ResidentWindow {
  public:
-  Observer(SimulatedDesktop& desktop, const Hwnd& eventWindow)
-      : desktop_(desktop), eventWindow_(eventWindow) {}
+  // reachGuard runs where a pass reaches the repeat guard, once both taskbar queries have found
+  // the taskbar at the top; moved runs at each move.
+  Observer(SimulatedDesktop& desktop, std::function<void(PassRecord&)> reachGuard,
+           std::function<void(Hwnd)> moved)
+      : desktop_(desktop), reachGuard_(std::move(reachGuard)), moved_(std::move(moved)) {}
+
+  // The program's parts it reads; they are made on top of it.
+  void Watch(const TScreen& screen, const EventIntake& intake) {
+    screen_ = &screen;
+    intake_ = &intake;
+  }
 
   // Runs f as one pass recorded in record; passes started inside it are recorded apart.
   template <class F>
   void AsPass(PassRecord& record, F&& f) {
-    // A pass between an outer pass's guard and its record: the guard cannot see the outer move,
-    // and the outer move is recorded for whatever window this pass leaves in EventWindow.
-    for (PassRecord* outer : passes_) {
-      if (outer->reachedGuard) outer->overlapped = true;
-    }
     passes_.push_back(&record);
     f();
     passes_.pop_back();
+    record.listSize = screen_->Monitors().size();
   }
-
-  Hwnd GuardWindow() const { return guardWindow_; }
-  std::uint64_t GuardCount() const { return guardCount_; }
 
   TaskbarPosition GetTaskbarPos() override {
     const TaskbarPosition position = desktop_.GetTaskbarPos();
-    PassRecord& pass = Current();
-    Answer& answer = Add(Ask::TaskbarPos, 0);
-    answer.taskbar = position;
-    const bool second = pass.answers.size() == 2;
-    if (second && Found(pass.answers[0].taskbar) && AtTop(position)) ReachGuard(pass, answer);
+    PassRecord& pass = *passes_.back();
+    Add(Ask::TaskbarPos, 0).taskbar = position;
+    if (pass.answers.size() == 2 && Found(pass.answers[0].taskbar) && AtTop(position)) {
+      reachGuard_(pass);
+    }
     return position;
   }
-  Hwnd FindTaskbarWindow() override { return desktop_.FindTaskbarWindow(); }
-  Hwnd TaskbarWindow() const override { return desktop_.TaskbarWindow(); }
   std::uint32_t GetTaskbarState() override {
     const std::uint32_t state = desktop_.GetTaskbarState();
     Add(Ask::TaskbarState, 0).number = static_cast<std::int32_t>(state);
@@ -135,6 +136,8 @@ class Observer final : public Desktop, public ResidentWindow {
         .bars.assign(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(stored));
     return stored;
   }
+  Hwnd FindTaskbarWindow() override { return desktop_.FindTaskbarWindow(); }
+  Hwnd TaskbarWindow() const override { return desktop_.TaskbarWindow(); }
   void Close() override {
     desktop_.Close();
     Add(Ask::Close, 0);
@@ -186,7 +189,7 @@ class Observer final : public Desktop, public ResidentWindow {
     Answer& answer = Add(Ask::Monitor, window);
     answer.fallback = fallback;
     answer.monitor = monitor;
-    answer.monitors = list_;
+    for (const TMonitor& entry : screen_->Monitors()) answer.monitors.push_back(entry.Handle);
     return monitor;
   }
   bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override {
@@ -199,9 +202,9 @@ class Observer final : public Desktop, public ResidentWindow {
   }
   std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override {
     const std::size_t stored = desktop_.EnumDisplayMonitors(monitors);
-    list_.assign(monitors.begin(), monitors.begin() + static_cast<std::ptrdiff_t>(stored));
-    if (passes_.empty()) return stored;  // the screen object's first list, before any pass
-    Add(Ask::EnumMonitors, 0).monitors = list_;
+    if (passes_.empty()) return stored;  // the screen object's first list, before any event
+    std::vector<MonitorHandle>& handles = Add(Ask::EnumMonitors, 0).monitors;
+    for (std::size_t i = 0; i < stored; ++i) handles.push_back(monitors[i].handle);
     return stored;
   }
   std::int32_t GetSystemMetrics(SystemMetric metric) override {
@@ -213,211 +216,283 @@ class Observer final : public Desktop, public ResidentWindow {
   }
   void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override {
     Add(Ask::Move, window).move = MoveCall{window, x, y};
-    CountMove(window, Current().overlapped);
-    // Passes nested inside the move run here; the guard records the window moved, which was
-    // the event window until the auto-hide query.
+    moved_(window);
     desktop_.MoveWindowTo(window, x, y);
-    guardWindow_ = window;
   }
 
  private:
-  PassRecord& Current() {
-    BRENVOLT_FUZZ_CHECK(!passes_.empty());
-    return *passes_.back();
-  }
-
   NameText Text(Ask ask, Hwnd window, const NameText& text) {
     Add(ask, window).text = text.view();
     return text;
   }
 
   Answer& Add(Ask ask, Hwnd window) {
-    Answer& answer = Current().answers.emplace_back();
+    BRENVOLT_FUZZ_CHECK(!passes_.empty());
+    Answer& answer = passes_.back()->answers.emplace_back();
     answer.ask = ask;
     answer.window = window;
-    answer.eventWindow = eventWindow_;
-    answer.listSize = list_.size();
+    answer.eventWindow = intake_->LastEventWindow();
     return answer;
-  }
-
-  // The guard as the rule reads: passes in a row for the recorded window count up, and the count
-  // ends the pass once it is above 2; a pass for any other window sets it back to 0.
-  void ReachGuard(PassRecord& pass, Answer& answer) {
-    pass.reachedGuard = true;
-    if (guardWindow_ == eventWindow_) {
-      ++guardCount_;
-      answer.guardEnded = guardCount_ > 2;
-    } else {
-      guardCount_ = 0;
-    }
-    const bool overlapping = std::any_of(passes_.begin(), passes_.end(), [&](PassRecord* outer) {
-      return outer != &pass && outer->reachedGuard;
-    });
-    if (eventWindow_ != runWindow_) {
-      runWindow_ = eventWindow_;
-      runMoves_ = 0;
-      runSlack_ = 0;
-    }
-    if (overlapping) ++runSlack_;
-  }
-
-  // At most three moves of one window in a row, unless a pass for another window came between.
-  // Passes nested between another pass's guard and its record are beyond what the guard sees:
-  // each such pass that reaches the guard, and each move by a pass that had one nested in it,
-  // may add one.
-  void CountMove(Hwnd window, bool overlapped) {
-    if (window != runWindow_) {
-      runWindow_ = window;
-      runMoves_ = 0;
-      runSlack_ = 0;
-    }
-    ++runMoves_;
-    if (overlapped) ++runSlack_;
-    BRENVOLT_FUZZ_CHECK(runMoves_ <= 3 + runSlack_);
   }
 
   SimulatedDesktop& desktop_;
-  const Hwnd& eventWindow_;
+  std::function<void(PassRecord&)> reachGuard_;
+  std::function<void(Hwnd)> moved_;
+  const TScreen* screen_ = nullptr;
+  const EventIntake* intake_ = nullptr;
   std::vector<PassRecord*> passes_;
-  std::vector<DisplayMonitor> list_;
-  Hwnd guardWindow_ = 0;
-  std::uint64_t guardCount_ = 0;
-  std::optional<Hwnd> runWindow_;
-  int runMoves_ = 0;
-  int runSlack_ = 0;
 };
 
-// Reads one pass's record in order; every request must be the one the rules ask next.
-class Walk {
+// One pass's answers, taken by what the rules read; in whatever order the pass asked, the rules
+// need each one, and the pass may have asked nothing more.
+class Answers {
  public:
-  explicit Walk(const PassRecord& record) : answers_(record.answers) {}
+  explicit Answers(const PassRecord& record) : record_(record), taken_(record.answers.size()) {}
 
-  const Answer& Next(Ask ask, std::optional<Hwnd> window = std::nullopt) {
-    BRENVOLT_FUZZ_CHECK(next_ < answers_.size());
-    const Answer& answer = answers_[next_++];
-    BRENVOLT_FUZZ_CHECK(answer.ask == ask);
-    if (window) BRENVOLT_FUZZ_CHECK(answer.window == *window);
-    return answer;
+  const Answer& Take(Ask ask, Hwnd window = 0) {
+    for (std::size_t i = 0; i < taken_.size(); ++i) {
+      const Answer& answer = record_.answers[i];
+      if (!taken_[i] && answer.ask == ask && answer.window == window) {
+        taken_[i] = true;
+        return answer;
+      }
+    }
+    BRENVOLT_FUZZ_CHECK(!"the pass ended without a request its end depends on");
   }
-  // The pass has ended: it asked nothing more.
-  void End() const { BRENVOLT_FUZZ_CHECK(next_ == answers_.size()); }
+  bool AllTaken() const {
+    return std::all_of(taken_.begin(), taken_.end(), [](bool taken) { return taken; });
+  }
 
-  // The monitor list's entry for the window, index -1 for none: the list is rebuilt once on a
-  // miss.
+  // The screen's entry for the window, index -1 for none: on a miss in the list as it stood,
+  // the list is rebuilt from the enumeration that follows and searched again.
   struct ListEntry {
     int index = -1;
     MonitorHandle handle = 0;
   };
   ListEntry MonitorEntry(Hwnd window, MonitorDefault fallback) {
-    const Answer& answer = Next(Ask::Monitor, window);
+    const Answer& answer = Take(Ask::Monitor, window);
     BRENVOLT_FUZZ_CHECK(answer.fallback == fallback);
-    const std::vector<DisplayMonitor>* list = &answer.monitors;
+    const std::vector<MonitorHandle>* list = &answer.monitors;
     int index = IndexIn(*list, answer.monitor);
     if (index < 0) {
-      list = &Next(Ask::EnumMonitors).monitors;
+      list = &Take(Ask::EnumMonitors).monitors;
       index = IndexIn(*list, answer.monitor);
     }
     if (index < 0) return {};
     return {index, answer.monitor};
   }
 
+  // The screen's monitor count when the pass ended: its entries, or the system's count while
+  // it has none.
+  std::int32_t MonitorCount() {
+    if (record_.listSize != 0) return static_cast<std::int32_t>(record_.listSize);
+    const Answer& count = Take(Ask::Metrics);
+    BRENVOLT_FUZZ_CHECK(count.metric == SystemMetric::MonitorCount);
+    return count.number;
+  }
+
  private:
-  const std::vector<Answer>& answers_;
-  std::size_t next_ = 0;
+  const PassRecord& record_;
+  std::vector<bool> taken_;
 };
 
-void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
-  Walk walk(record);
-  if (!Found(walk.Next(Ask::TaskbarPos).taskbar)) return walk.End();
-  // The second answer alone decides between ending, closing and going on, and gives the target.
-  const Answer& second = walk.Next(Ask::TaskbarPos);
-  if (!Found(second.taskbar)) return walk.End();
-  if (!AtTop(second.taskbar)) {
-    walk.Next(Ask::Close);
-    return walk.End();
+// The bottom edge of the lowest bar docked at the monitor's top: shown, from its left to its right
+// edge, its top on the monitor's top and its bottom above the monitor's bottom.
+std::optional<std::int32_t> LowestDockedBar(const std::vector<SecondaryTaskbar>& bars,
+                                            const TRect& m) {
+  std::optional<std::int32_t> lowest;
+  for (const SecondaryTaskbar& bar : bars) {
+    const TRect& b = bar.rect;
+    const bool docked = bar.visible && b.Left == m.Left && b.Right == m.Right && b.Top == m.Top &&
+                        b.Top < b.Bottom && b.Bottom < m.Bottom;
+    if (docked && (!lowest || b.Bottom > *lowest)) lowest = b.Bottom;
   }
-  if (second.guardEnded) return walk.End();
-  const TRect taskbar = second.taskbar.rc;
+  return lowest;
+}
 
-  const Answer& foreground = walk.Next(Ask::Foreground);
+// The end the rules give for the answers a pass got.
+PassEnd Judge(Answers& in, Hwnd taskbarWindow, bool guardEnds) {
+  if (!Found(in.Take(Ask::TaskbarPos).taskbar)) return PassEnd::NoTaskbar;
+  const TaskbarPosition taskbar = in.Take(Ask::TaskbarPos).taskbar;
+  if (!Found(taskbar)) return PassEnd::NoTaskbar;
+  if (!AtTop(taskbar)) {
+    in.Take(Ask::Close);
+    return PassEnd::Closed;
+  }
+  if (guardEnds) return PassEnd::Guard;
+
+  const Answer& foreground = in.Take(Ask::Foreground);
   const Hwnd window = foreground.foreground;
   if (window != foreground.eventWindow || window == 0 || window == taskbarWindow) {
-    return walk.End();
+    return PassEnd::NotForeground;
   }
-  if (!walk.Next(Ask::Visible, window).yes || !walk.Next(Ask::Enabled, window).yes ||
-      walk.Next(Ask::Zoomed, window).yes || walk.Next(Ask::Iconic, window).yes ||
-      walk.Next(Ask::TextLength, window).number == 0 || !walk.Next(Ask::TopLevel, window).yes) {
-    return walk.End();
+  if (!in.Take(Ask::Visible, window).yes || !in.Take(Ask::Enabled, window).yes ||
+      in.Take(Ask::Zoomed, window).yes || in.Take(Ask::Iconic, window).yes ||
+      in.Take(Ask::TextLength, window).number == 0) {
+    return PassEnd::NotOrdinary;
   }
-  const std::u16string& path = walk.Next(Ask::ImagePath, window).text;
-  const std::u16string& title = walk.Next(Ask::Text, window).text;
-  if (title.empty()) return walk.End();
-  const std::u16string& className = walk.Next(Ask::ClassName, window).text;
-  if (className.empty() || IsExcludedWindow(title, className, path)) return walk.End();
+  if (!in.Take(Ask::TopLevel, window).yes) return PassEnd::NotTopLevel;
+  const std::u16string& path = in.Take(Ask::ImagePath, window).text;
+  const std::u16string& title = in.Take(Ask::Text, window).text;
+  if (title.empty()) return PassEnd::EmptyTitle;
+  const std::u16string& className = in.Take(Ask::ClassName, window).text;
+  if (className.empty()) return PassEnd::EmptyClassName;
+  if (IsExcludedWindow(title, className, path)) return PassEnd::Excluded;
 
-  // The window's own monitor, asked for its size only at the full-screen test.
-  const Walk::ListEntry onMonitor = walk.MonitorEntry(window, MonitorDefault::Null);
-  if (onMonitor.index < 0) return walk.End();
-  const int windowMonitor = std::max(walk.MonitorEntry(window, MonitorDefault::Nearest).index, 0);
+  // The window's own monitor, asked for its size only when needed.
+  const Answers::ListEntry onMonitor = in.MonitorEntry(window, MonitorDefault::Null);
+  if (onMonitor.index < 0) return PassEnd::OnNoMonitor;
+  const int windowMonitor = std::max(in.MonitorEntry(window, MonitorDefault::Nearest).index, 0);
   const int taskbarMonitor =
-      std::max(walk.MonitorEntry(taskbarWindow, MonitorDefault::Nearest).index, 0);
+      std::max(in.MonitorEntry(taskbarWindow, MonitorDefault::Nearest).index, 0);
   // On another monitor, the lowest bar docked at that monitor's top as it is now gives the
   // target, unless the taskbars hide themselves.
-  std::int32_t targetTop = taskbar.Bottom;
+  std::int32_t targetTop = taskbar.rc.Bottom;
   if (windowMonitor != taskbarMonitor) {
-    const Answer& monitorRect = walk.Next(Ask::MonitorRect);
+    const Answer& monitorRect = in.Take(Ask::MonitorRect);
     BRENVOLT_FUZZ_CHECK(monitorRect.monitor == onMonitor.handle);
-    if (!monitorRect.yes) return walk.End();
-    const TRect& m = monitorRect.rect;
-    std::optional<std::int32_t> lowest;
-    for (const SecondaryTaskbar& bar : walk.Next(Ask::SecondaryTaskbars).bars) {
-      const TRect& b = bar.rect;
-      const bool docked = bar.visible && b.Left == m.Left && b.Right == m.Right && b.Top == m.Top &&
-                          b.Top < b.Bottom && b.Bottom < m.Bottom;
-      if (docked && (!lowest || b.Bottom > *lowest)) lowest = b.Bottom;
+    if (!monitorRect.yes) return PassEnd::OtherMonitor;
+    const std::optional<std::int32_t> lowest =
+        LowestDockedBar(in.Take(Ask::SecondaryTaskbars).bars, monitorRect.rect);
+    if (!lowest) return PassEnd::OtherMonitor;
+    if ((in.Take(Ask::TaskbarState).number & taskbarstate::AutoHide) != 0) {
+      return PassEnd::AutoHide;
     }
-    if (!lowest) return walk.End();
-    if ((walk.Next(Ask::TaskbarState).number & taskbarstate::AutoHide) != 0) return walk.End();
     targetTop = *lowest;
   }
 
-  const Answer& rect = walk.Next(Ask::Rect, window);
+  const Answer& rect = in.Take(Ask::Rect, window);
   const bool parked = rect.rect.Left == ParkingCoordinate && rect.rect.Top == ParkingCoordinate;
-  if (!rect.yes || parked) return walk.End();
+  if (!rect.yes || parked) return PassEnd::NoRectangle;
   const std::int32_t left = rect.rect.Left;
   const std::int32_t top = rect.rect.Top;
   const std::int32_t width = WrappingSubtract(rect.rect.Right, left);
   const std::int32_t height = WrappingSubtract(rect.rect.Bottom, top);
-  if (top >= targetTop) return walk.End();
+  if (top >= targetTop) return PassEnd::NotUnderTaskbar;
 
-  const std::uint32_t windowStyle = walk.Next(Ask::Style, window).style;
-  if (windowStyle == 0) return walk.End();
-  const Answer& monitorRect = walk.Next(Ask::MonitorRect);
+  const std::uint32_t windowStyle = in.Take(Ask::Style, window).style;
+  if (windowStyle == 0) return PassEnd::NoStyle;
+  const Answer& monitorRect = in.Take(Ask::MonitorRect);
   BRENVOLT_FUZZ_CHECK(monitorRect.monitor == onMonitor.handle);
-  if (!monitorRect.yes) return walk.End();
+  if (!monitorRect.yes) return PassEnd::NoMonitorSize;
   if (width >= monitorRect.rect.Width() && height >= monitorRect.rect.Height() &&
       (windowStyle & style::ThickFrame) == 0) {
-    return walk.End();
+    return PassEnd::FullScreen;
   }
-  const Answer& laterStyle = walk.Next(Ask::Style, window);
-  if ((laterStyle.style & style::LowBits) == 0) return walk.End();
-
-  std::int32_t monitorCount = static_cast<std::int32_t>(laterStyle.listSize);
-  if (monitorCount == 0) {
-    const Answer& count = walk.Next(Ask::Metrics);
-    BRENVOLT_FUZZ_CHECK(count.metric == SystemMetric::MonitorCount);
-    monitorCount = count.number;
+  if ((in.Take(Ask::Style, window).style & style::LowBits) == 0) return PassEnd::BareStyle;
+  if (in.MonitorCount() == 1) {
+    if (WrappingAdd(top, height) < 0) return PassEnd::OffTheScreen;
+    if (WrappingAdd(left, width) < taskbar.rc.Left || left > taskbar.rc.Right) {
+      return PassEnd::OffTheScreen;
+    }
   }
-  if (monitorCount == 1) {
-    if (WrappingAdd(top, height) < 0) return walk.End();
-    if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) return walk.End();
-  }
-
-  // Straight down onto the bar's bottom edge, the left edge unchanged; the move carries no size.
-  const Answer& move = walk.Next(Ask::Move, window);
-  BRENVOLT_FUZZ_CHECK(move.move == (MoveCall{window, left, targetTop}));
-  walk.End();
+  in.Take(Ask::Move, window);
+  return PassEnd::Moved;
 }
+
+// What a pass did, held against the end it reports: at most one move, and only for Moved; a close
+// only for Closed, and nothing after it; the move straight down onto the second taskbar answer's
+// bottom edge, the left edge as read, never while the bar is elsewhere and never the taskbar.
+// The move carries no size, so the window keeps it.
+void CheckEffects(const PassRecord& record, Hwnd taskbarWindow) {
+  const std::vector<Answer>& answers = record.answers;
+  const auto count = [&answers](Ask ask) {
+    return std::count_if(answers.begin(), answers.end(),
+                         [ask](const Answer& answer) { return answer.ask == ask; });
+  };
+  BRENVOLT_FUZZ_CHECK(!answers.empty() && answers.front().ask == Ask::TaskbarPos);
+  const auto moves = count(Ask::Move);
+  BRENVOLT_FUZZ_CHECK(moves <= 1);
+  BRENVOLT_FUZZ_CHECK((moves == 1) == (record.end == PassEnd::Moved));
+  const auto closes = count(Ask::Close);
+  BRENVOLT_FUZZ_CHECK((closes == 1) == (record.end == PassEnd::Closed));
+  if (closes == 1) BRENVOLT_FUZZ_CHECK(answers.back().ask == Ask::Close);
+  if (moves == 0) return;
+
+  const Answer& move = answers.back();
+  BRENVOLT_FUZZ_CHECK(move.ask == Ask::Move);
+  BRENVOLT_FUZZ_CHECK(answers.size() >= 3 && answers[1].ask == Ask::TaskbarPos);
+  BRENVOLT_FUZZ_CHECK(Found(answers[0].taskbar) && AtTop(answers[1].taskbar));
+  // The window judged is the event's as the pass read it; a pass nested in the auto-hide query
+  // may record another since.
+  BRENVOLT_FUZZ_CHECK(answers[2].ask == Ask::Foreground);
+  const Hwnd window = move.move.window;
+  BRENVOLT_FUZZ_CHECK(window == answers[2].foreground && window == answers[2].eventWindow);
+  BRENVOLT_FUZZ_CHECK(window != 0 && window != taskbarWindow);
+  const auto last = [&answers](Ask ask, Hwnd about) {
+    const auto found = std::find_if(answers.rbegin(), answers.rend(), [&](const Answer& answer) {
+      return answer.ask == ask && answer.window == about;
+    });
+    BRENVOLT_FUZZ_CHECK(found != answers.rend());
+    return *found;
+  };
+  const Answer read = last(Ask::Rect, window);
+  BRENVOLT_FUZZ_CHECK(read.yes);
+  BRENVOLT_FUZZ_CHECK(move.move.x == read.rect.Left);
+  BRENVOLT_FUZZ_CHECK(read.rect.Top < move.move.y);
+  if (count(Ask::SecondaryTaskbars) == 0) {
+    BRENVOLT_FUZZ_CHECK(move.move.y == answers[1].taskbar.rc.Bottom);
+  } else {
+    // Onto a bar the shell shows at the top of the window's own monitor.
+    const TRect monitor = last(Ask::MonitorRect, 0).rect;
+    const std::vector<SecondaryTaskbar>& bars = last(Ask::SecondaryTaskbars, 0).bars;
+    BRENVOLT_FUZZ_CHECK(std::any_of(bars.begin(), bars.end(), [&](const SecondaryTaskbar& bar) {
+      return bar.visible && bar.rect.Top == monitor.Top && bar.rect.Bottom == move.move.y;
+    }));
+  }
+}
+
+// The repeat guard across passes, in the order in which they reach it and move: a pass nested in
+// a taskbar query before the guard reaches it first; one nested in the auto-hide query reaches it
+// after the pass around it and may move before it.
+class GuardRun {
+ public:
+  // Where a pass reaches the guard: the rule stops the third and every later pass in a row, of
+  // those that reach it, for the window moved last.
+  void Reach(PassRecord& record, Hwnd eventWindow) {
+    count_ = eventWindow == recorded_ ? count_ + 1 : 0;
+    record.guardEnds = eventWindow == recorded_ && count_ > 2;
+    if (eventWindow != runWindow_) {
+      runWindow_ = eventWindow;
+      runMoves_ = 0;
+      runSlack_ = 0;
+    }
+    // Past the guard of a pass that has yet to move, the guard cannot see that move.
+    if (open_ > 0) ++runSlack_;
+    if (!record.guardEnds) ++open_;
+  }
+
+  // A window moved at most three times in a row, unless a pass for another window reached the
+  // guard between, or passes reached it while another waited between its guard and its move.
+  void Moved(Hwnd window) {
+    if (window != runWindow_) {
+      runWindow_ = window;
+      runMoves_ = 0;
+      runSlack_ = 0;
+    }
+    BRENVOLT_FUZZ_CHECK(++runMoves_ <= 3 + runSlack_);
+    recorded_ = window;
+  }
+
+  // The guard records the window moved last; its count never passes 3.
+  void After(const PassRecord& record, const RepeatGuard& guard) {
+    const std::vector<Answer>& answers = record.answers;
+    if (answers.size() >= 2 && Found(answers[0].taskbar) && AtTop(answers[1].taskbar) &&
+        !record.guardEnds) {
+      --open_;
+    }
+    BRENVOLT_FUZZ_CHECK(guard.MProcHandle == recorded_);
+    BRENVOLT_FUZZ_CHECK(guard.MProcC >= 0 && guard.MProcC <= 3);
+  }
+
+ private:
+  Hwnd recorded_ = 0;
+  int count_ = 0;
+  int open_ = 0;  // passes between their guard and their end
+  Hwnd runWindow_ = 0;
+  int runMoves_ = 0;
+  int runSlack_ = 0;
+};
 
 constexpr Hwnd TaskbarHwnd = 0x20;
 constexpr Hwnd WindowHandles[] = {0x10, TaskbarHwnd, 0x30, 0x40, 0x50};
@@ -449,10 +524,10 @@ const std::u16string ClassNames[] = {
 const std::u16string ImagePaths[] = {u"", u"C:\\Tools\\editor.exe", u"C:\\Windows\\explorer.exe",
                                      u"C:\\Savers\\Night.Scr", std::u16string(270, u'p')};
 const char* const HookedRequests[] = {
-    "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",       "GetWindowTextLengthW",
-    "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow",     "EnumDisplayMonitors",
-    "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",      "MoveWindowTo",
-    "IsTopLevelWindow", "GetMonitorRect",      "FindSecondaryTaskbars", "GetTaskbarState",
+    "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",   "GetWindowTextLengthW",
+    "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow", "EnumDisplayMonitors",
+    "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",  "MoveWindowTo",
+    "IsTopLevelWindow",
 };
 
 template <class T, std::size_t N>
@@ -462,7 +537,12 @@ const T& Pick(FuzzedDataProvider& input, const T (&values)[N]) {
 
 class Driver {
  public:
-  explicit Driver(FuzzedDataProvider& input) : input_(input), observer_(desktop_, eventWindow_) {}
+  explicit Driver(FuzzedDataProvider& input)
+      : input_(input),
+        observer_(
+            desktop_,
+            [this](PassRecord& record) { guard_.Reach(record, intake_->LastEventWindow()); },
+            [this](Hwnd window) { guard_.Moved(window); }) {}
 
   void Run() {
     // The screen object builds its monitor list when the program starts, before any event.
@@ -470,7 +550,8 @@ class Driver {
     desktop_.taskbarClassWindow = TaskbarHwnd;
     observer_.FindTaskbarWindow();
     screen_.emplace(observer_);
-    engine_.emplace(observer_, *screen_, observer_, eventWindow_);
+    intake_.emplace(observer_, *screen_, observer_);
+    observer_.Watch(*screen_, *intake_);
     constexpr int MaxSteps = 64;
     for (int step = 0; step < MaxSteps && input_.remaining_bytes() > 0; ++step) Step();
   }
@@ -497,13 +578,14 @@ class Driver {
         desktop_.monitorRects[Pick(input_, MonitorHandles)] = PickRect();
         break;
       case 6:
-        ArmNestedPass();
+        ArmChange();
         break;
       case 7:
         PutUnderTaskbar(PickWindow());
         break;
       case 8:
-        for (int i = input_.ConsumeIntegralInRange(1, 8); i > 0; --i) Pass(eventWindow_);
+        for (int i = input_.ConsumeIntegralInRange(1, 8); i > 0; --i)
+          Pass(intake_->LastEventWindow());
         break;
       case 9:
         SetSecondaryTaskbars();
@@ -609,71 +691,119 @@ class Driver {
     desktop_.systemMonitorCount = input_.ConsumeIntegralInRange(-1, 3);
   }
 
+  // Slides the window's top edge under the taskbar, and may put another edge on a bound of the
+  // pass's tests, give or take a pixel: just beyond either end of the taskbar, or its size that
+  // of its monitor.
   void PutUnderTaskbar(Hwnd handle) {
     if (handle == 0 || handle == 0x99) return;
     SimWindow& window = desktop_.AddWindow(handle);
-    const std::int32_t height = window.rect.Height();
-    window.rect.Top =
-        WrappingSubtract(desktop_.taskbar.rc.Bottom, input_.ConsumeIntegralInRange(1, 50));
-    window.rect.Bottom = WrappingAdd(window.rect.Top, height);
+    TRect& rect = window.rect;
+    const std::int32_t width = rect.Width();
+    const std::int32_t height = rect.Height();
+    rect.Top = WrappingSubtract(desktop_.taskbar.rc.Bottom, input_.ConsumeIntegralInRange(1, 50));
+    rect.Bottom = WrappingAdd(rect.Top, height);
+    const TRect& bar = desktop_.taskbar.rc;
+    switch (input_.ConsumeIntegralInRange(0, 3)) {
+      case 1:
+        rect.Left = WrappingAdd(bar.Right, input_.ConsumeIntegralInRange(-1, 1));
+        rect.Right = WrappingAdd(rect.Left, width);
+        break;
+      case 2:
+        rect.Right = WrappingAdd(bar.Left, input_.ConsumeIntegralInRange(-1, 1));
+        rect.Left = WrappingSubtract(rect.Right, width);
+        break;
+      case 3: {
+        const auto found = desktop_.monitorRects.find(window.monitor);
+        const TRect monitor = found != desktop_.monitorRects.end()
+                                  ? found->second
+                                  : SimulatedDesktop::DefaultMonitorRect;
+        rect.Left = monitor.Left;
+        rect.Right = WrappingAdd(monitor.Right, input_.ConsumeIntegralInRange(-1, 1));
+        rect.Bottom = WrappingAdd(
+            rect.Top, WrappingAdd(monitor.Height(), input_.ConsumeIntegralInRange(-1, 1)));
+        break;
+      }
+      default:
+        break;
+    }
   }
 
-  // An event that arrives while the pass waits inside one of its requests: its pass runs there,
-  // after the change that raised it; a depth above 0 nests the next one inside it again.
-  void ArmNestedPass() {
-    const std::string request = Pick(input_, HookedRequests);
-    const Hwnd window = PickWindow();
-    const int change = input_.ConsumeIntegralInRange(0, 4);
-    const std::uint32_t edge = input_.ConsumeIntegralInRange<std::uint32_t>(0, 3);
-    const int depth = input_.ConsumeIntegralInRange(0, 3);
-    Arm(request, window, change, edge, depth);
+  // What another program does meanwhile; its window is also the window of the event it raises.
+  struct Change {
+    int kind = 0;
+    Hwnd window = 0;
+    std::uint32_t edge = 0;
+  };
+  Change PickChange() {
+    Change change;
+    change.window = PickWindow();
+    change.kind = input_.ConsumeIntegralInRange(0, 4);
+    change.edge = input_.ConsumeIntegralInRange<std::uint32_t>(0, 3);
+    return change;
   }
-  void Arm(const std::string& request, Hwnd window, int change, std::uint32_t edge, int depth) {
-    desktop_.RunDuringNext(request, [=, this] {
-      switch (change) {
-        case 1:
-          desktop_.foreground = window;
-          break;
-        case 2:
-          desktop_.monitors.clear();
-          break;
-        case 3:
-          desktop_.taskbar.uEdge = edge;
-          break;
-        case 4:
-          if (window != 0 && window != 0x99) {
-            SimWindow& moved = desktop_.AddWindow(window);
-            moved.rect.Top = WrappingSubtract(desktop_.taskbar.rc.Bottom, 1);
-          }
-          break;
-        default:
-          break;
-      }
-      if (depth > 0) Arm(request, window, change, edge, depth - 1);
-      Pass(window);
+  void Apply(const Change& change) {
+    switch (change.kind) {
+      case 1:
+        desktop_.foreground = change.window;
+        break;
+      case 2:
+        desktop_.monitors.clear();
+        break;
+      case 3:
+        desktop_.taskbar.uEdge = change.edge;
+        break;
+      case 4:
+        if (change.window != 0 && change.window != 0x99) {
+          SimWindow& moved = desktop_.AddWindow(change.window);
+          moved.rect.Top = WrappingSubtract(desktop_.taskbar.rc.Bottom, 1);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The desktop changes while the pass waits inside one of its requests. Only the taskbar queries
+  // wait for another program, the shell: the events raised meanwhile are delivered there, each
+  // running its pass nested inside the query, the next event inside that pass's first query.
+  void ArmChange() {
+    const std::string request = Pick(input_, HookedRequests);
+    if (request != "GetTaskbarPos" && request != "GetTaskbarState") {
+      const Change change = PickChange();
+      desktop_.RunDuringNext(request, [change, this] { Apply(change); });
+      return;
+    }
+    std::vector<Change> events(input_.ConsumeIntegralInRange<std::size_t>(1, 4));
+    for (Change& event : events) event = PickChange();
+    DeliverDuring(request, std::move(events), 0);
+  }
+  void DeliverDuring(const std::string& query, std::vector<Change> events, std::size_t next) {
+    desktop_.RunDuringNext(query, [events = std::move(events), next, this] {
+      Apply(events[next]);
+      if (next + 1 < events.size()) DeliverDuring("GetTaskbarPos", events, next + 1);
+      Pass(events[next].window);
     });
   }
 
-  // The program's event callback: stores the event's window and runs a pass, which may run
-  // nested inside another.
+  // An accepted event of window, through the program's intake.
   void Pass(Hwnd window) {
-    eventWindow_ = window;
     PassRecord record;
     record.answers.reserve(32);
-    observer_.AsPass(record, [this] { engine_->Proc_Main(); });
-    CheckPass(record, desktop_.TaskbarWindow());
-    const RepeatGuard& guard = engine_->Guard();
-    BRENVOLT_FUZZ_CHECK(guard.MProcHandle == observer_.GuardWindow());
-    BRENVOLT_FUZZ_CHECK(static_cast<std::uint64_t>(guard.MProcC) ==
-                        std::min<std::uint64_t>(observer_.GuardCount(), 3));
+    observer_.AsPass(record, [&] { record.end = intake_->Accept(window); });
+    const Hwnd taskbarWindow = desktop_.TaskbarWindow();
+    Answers answers(record);
+    BRENVOLT_FUZZ_CHECK(Judge(answers, taskbarWindow, record.guardEnds) == record.end);
+    BRENVOLT_FUZZ_CHECK(answers.AllTaken());
+    CheckEffects(record, taskbarWindow);
+    guard_.After(record, intake_->Guard());
   }
 
   FuzzedDataProvider& input_;
   SimulatedDesktop desktop_;
-  Hwnd eventWindow_ = 0;
   Observer observer_;
   std::optional<TScreen> screen_;
-  std::optional<PlacementEngine> engine_;
+  std::optional<EventIntake> intake_;
+  GuardRun guard_;
 };
 
 }  // namespace
