@@ -89,16 +89,16 @@ def pass_steps(*values):
     return bytes(reversed(values))
 
 
-TRUE, FIRST_MONITOR, APP, OTHER = 1, 0, 0, 2  # indices into the driver's tables
+TRUE, FIRST_MONITOR, SECOND_MONITOR, APP, OTHER = 1, 0, 1, 0, 2  # indices into the driver's tables
 PASS = 11  # the driver's step that delivers an event of a window it picks
 
 
-def ordinary_window(handle, top, style=0):
-    """Step 0: an editor window on the first monitor; top indexes the driver's coordinates,
-    style its styles (0 framed, 1 without a sizing border)."""
+def ordinary_window(handle, top, style=0, monitor=FIRST_MONITOR):
+    """Step 0: an editor window; top indexes the driver's coordinates, style its styles (0
+    framed, 1 without a sizing border)."""
     return (0, handle, TRUE, 1, TRUE, 1, TRUE, 1, TRUE, style,
             TRUE, 8, TRUE, top, TRUE, 9, TRUE, 10,  # 100, top, 600, 1079
-            0, FIRST_MONITOR, FIRST_MONITOR)
+            0, monitor, monitor)
 
 
 write("placement_pass", {
@@ -142,6 +142,19 @@ write("placement_pass", {
         *ordinary_window(APP, 4),
         1, APP,
         7, APP, 19, 1, 2,                         # left edge at the taskbar's right + 1
+        PASS, APP),
+    # On the second monitor, under the bar the shell shows along its top (step 9), 48 pixels
+    # tall: moved onto that bar. The other window's event comes while the pass waits for the
+    # auto-hide query; the move and the guard's record stay the app's.
+    "under-another-monitors-bar-with-a-pass-nested-in-the-auto-hide-query": pass_steps(
+        2, FIRST_MONITOR, SECOND_MONITOR, 3,      # two monitors; the system counts 2
+        # Step 5 reads the rectangle before the monitor it is for: 1920, 0, 2^31 - 1, 1080.
+        5, TRUE, 13, TRUE, 0, TRUE, 18, TRUE, 11, SECOND_MONITOR,
+        3, 1, TRUE, 1,
+        9, 1, TRUE, SECOND_MONITOR, 49, 1, 1,     # one bar, shown, across the monitor's top
+        *ordinary_window(APP, 4, monitor=SECOND_MONITOR),
+        1, APP,
+        6, 15, 0, OTHER, 0, 0,                    # inside the auto-hide query: one event
         PASS, APP),
 })
 

@@ -19,7 +19,6 @@
 #include "core/exclusion_rules.h"
 #include "core/placement_engine.h"
 #include "core/screen.h"
-#include "core/secondary_taskbar.h"
 #include "fuzz_input.h"
 #include "simulated_desktop.h"
 
@@ -524,10 +523,10 @@ const std::u16string ClassNames[] = {
 const std::u16string ImagePaths[] = {u"", u"C:\\Tools\\editor.exe", u"C:\\Windows\\explorer.exe",
                                      u"C:\\Savers\\Night.Scr", std::u16string(270, u'p')};
 const char* const HookedRequests[] = {
-    "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",   "GetWindowTextLengthW",
-    "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow", "EnumDisplayMonitors",
-    "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",  "MoveWindowTo",
-    "IsTopLevelWindow",
+    "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",       "GetWindowTextLengthW",
+    "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow",     "EnumDisplayMonitors",
+    "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",      "MoveWindowTo",
+    "IsTopLevelWindow", "GetMonitorRect",      "FindSecondaryTaskbars", "GetTaskbarState",
 };
 
 template <class T, std::size_t N>
