@@ -8,7 +8,10 @@
 //                         --whole-range-hook EXE --poller EXE --empty-program EXE [--rounds N]
 //                         [--events N] [--ignored-events N] [--moves N] [--poller-moves N]
 //                         [--idle-seconds N] [--starts N] [--passes SMALL LARGE]
-//                         [--load-seconds SECONDS]
+//                         [--load-seconds SECONDS] [--secondary-bar]
+//
+// With --secondary-bar, on the two-monitor display, it measures only the moves of a window on the
+// second monitor under the taskbar that the shell shows there, brenvolt's beside the floor's.
 #include <windows.h>
 
 #include <algorithm>
@@ -67,6 +70,7 @@ struct Options {
   int smallPasses = 1000;
   int largePasses = 100000;
   double loadSeconds = 10;
+  bool secondaryBar = false;
 
   // One line per figure option, so that the report states the method as it was run.
   void Print() const {
@@ -74,9 +78,9 @@ struct Options {
         "option\trounds\t%d\noption\tevents\t%d\noption\tignored-events\t%d\n"
         "option\tmoves\t%d\noption\tpoller-moves\t%d\noption\tidle-seconds\t%d\n"
         "option\tstarts\t%d\noption\tsmall-passes\t%d\noption\tlarge-passes\t%d\n"
-        "option\tload-seconds\t%g\n",
+        "option\tload-seconds\t%g\noption\tsecondary-bar\t%d\n",
         rounds, events, ignoredEvents, moves, pollerMoves, idleSeconds, starts, smallPasses,
-        largePasses, loadSeconds);
+        largePasses, loadSeconds, secondaryBar ? 1 : 0);
     std::fflush(stdout);
   }
 };
@@ -117,6 +121,8 @@ Options ParseOptions(int argc, wchar_t** argv) {
       options.starts = number(i);
     else if (name == L"--load-seconds")
       options.loadSeconds = i + 1 < argc ? std::wcstod(argv[++i], nullptr) : 0;
+    else if (name == L"--secondary-bar")
+      options.secondaryBar = true;
     else if (name == L"--passes") {
       options.smallPasses = number(i);
       options.largePasses = number(i);
@@ -188,7 +194,9 @@ LinuxProcess FindLinuxProcess(const std::wstring& program, const std::wstring& p
 // background, and one that is already placed below the bar and that nothing ever moves.
 class BenchWindows {
  public:
-  BenchWindows() : placedSignal_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  // The moving window's left edge: on the primary monitor, or on the second one.
+  explicit BenchWindows(LONG movingLeft)
+      : movingLeft_(movingLeft), placedSignal_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     signal = placedSignal_.get();
     std::promise<void> ready;
     auto created = ready.get_future();
@@ -209,7 +217,8 @@ class BenchWindows {
   // Puts the moving window's top 30 pixels under the bar and clears the signal of its move.
   void PutUnderBar() const {
     ::ResetEvent(placedSignal_.get());
-    ::SetWindowPos(moving, nullptr, 100, BarHeight - 30, 500, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(moving, nullptr, movingLeft_, BarHeight - 30, 500, 300,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // When the moving window reached the bar's bottom edge, or nullopt after the timeout.
   std::optional<std::int64_t> WaitUntilPlaced(std::chrono::milliseconds timeout) const {
@@ -245,7 +254,8 @@ class BenchWindows {
       return UniqueWindow(::CreateWindowExW(0, L"BrenvoltBenchWindow", title, WS_OVERLAPPEDWINDOW,
                                             x, y, 500, 300, nullptr, nullptr, instance, nullptr));
     };
-    const UniqueWindow movingOwner = open(L"Bench window under the bar", 100, BarHeight - 30);
+    const UniqueWindow movingOwner =
+        open(L"Bench window under the bar", movingLeft_, BarHeight - 30);
     const UniqueWindow backgroundOwner = open(L"Bench window in the background", 700, 200);
     const UniqueWindow placedOwner = open(L"Bench window below the bar", 150, 400);
     moving = movingWindow = movingOwner.get();
@@ -261,6 +271,7 @@ class BenchWindows {
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
   }
 
+  LONG movingLeft_;
   UniqueHandle placedSignal_;
   std::thread thread_;
   DWORD threadId_ = 0;
@@ -334,9 +345,17 @@ class Run {
       : options_(std::move(options)),
         taskbar_(e2e::FakeTaskbar::Start(e2e::TopBar)),
         server_(FindLinuxProcess(L"wineserver", options_.prefix)),
-        taskbarProcess_(FindLinuxProcess(L"e2e_fake_taskbar.exe", options_.prefix)) {}
+        taskbarProcess_(FindLinuxProcess(L"e2e_fake_taskbar.exe", options_.prefix)),
+        windows_(options_.secondaryBar ? SecondMonitorLeft + 100 : 100) {
+    if (options_.secondaryBar)
+      taskbar_.ShowSecondaryBars({{{SecondMonitorLeft, 0, 2304, BarHeight}}});
+  }
+
+  // The second monitor of the display that scripts/bench makes, as the end-to-end suite's.
+  static constexpr LONG SecondMonitorLeft = 1280;
 
   void All() {
+    if (options_.secondaryBar) return UnderSecondaryBar();
     for (int round = 1; round <= options_.rounds; ++round) {
       Progress("round %d: start-up", round);
       StartTimes(round, "brenvolt", options_.brenvolt, e2e::Brenvolt::ResidentClassName);
@@ -375,6 +394,18 @@ class Run {
   }
 
  private:
+  // Only the move cycles under the second monitor's bar, with the round trips to take out.
+  void UnderSecondaryBar() const {
+    for (int round = 1; round <= options_.rounds; ++round) {
+      for (const bool floor : {false, true}) {
+        const Subject subject = floor ? Floor() : Brenvolt();
+        Progress("round %d: %s, moves under the second monitor's bar", round, subject.Name());
+        RoundTrips(round, subject);
+        Moves(round, subject, "secondary-move-cycle");
+      }
+    }
+  }
+
   template <class... Arguments>
   static void Progress(const char* format, Arguments... arguments) {
     std::fprintf(stderr, "bench: %4.0f s: ", SecondsSinceStart());
@@ -468,7 +499,7 @@ class Run {
   // One move a cycle. Brenvolt does not move the window it moved last a third time in a row, so
   // each cycle first raises an event about the background window, which ends that run, and
   // waits for it to be handled.
-  void Moves(int round, const Subject& subject) const {
+  void Moves(int round, const Subject& subject, const char* kind = "move-cycle") const {
     Check(e2e::BringToFront(windows_.moving));
     std::vector<double> latencies;
     subject.Settle();
@@ -484,7 +515,7 @@ class Run {
       latencies.push_back(TicksToMilliseconds(*placed - raised));
     }
     subject.Settle();
-    PrintCpu(round, subject, "move-cycle", options_.moves, leg);
+    PrintCpu(round, subject, kind, options_.moves, leg);
     PrintLatencies(round, subject, latencies);
   }
 

@@ -1,8 +1,10 @@
 // The floor of a placement pass: on each event that brenvolt takes, exactly the requests of one
 // pass in the order the pass makes them, with nothing around them (no exclusion rules, no repeat
 // guard, no text types). The move is the asynchronous SetWindowPos of the position alone, so
-// that the system's part of it is not waited for. The taskbar window and its monitor's
-// rectangle are looked up once at the start, as brenvolt builds its monitor list once.
+// that the system's part of it is not waited for. The taskbar window is looked up once at the
+// start, as brenvolt looks it up once. A window on another monitor takes the way of the bars that
+// the shell shows on further monitors: that monitor's rectangle, every such bar's rectangle and
+// visibility, and the auto-hide state.
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
@@ -20,7 +22,6 @@ constexpr DWORD NameOffered = 260;
 using ImageFileNameProc = DWORD(WINAPI*)(HANDLE process, LPWSTR name, DWORD size);
 
 HWND trayWindow = nullptr;
-RECT trayMonitor{};
 ImageFileNameProc imageFileName = nullptr;
 
 // The taskbar's edge, or -1 when the shell gives no answer.
@@ -59,6 +60,31 @@ void ImagePath(HWND window) {
   }
 }
 
+// The bottom of the lowest bar docked at the top of the window's monitor; found is false when there
+// is none or the taskbars hide themselves. The auto-hide state is asked only when there is one.
+LONG SecondaryTarget(HMONITOR windowMonitor, bool& found) {
+  found = false;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetMonitorInfoW(windowMonitor, &monitor)) return 0;
+  const RECT& m = monitor.rcMonitor;
+  LONG bottom = m.top;
+  for (HWND bar = ::FindWindowExW(nullptr, nullptr, L"Shell_SecondaryTrayWnd", nullptr);
+       bar != nullptr; bar = ::FindWindowExW(nullptr, bar, L"Shell_SecondaryTrayWnd", nullptr)) {
+    RECT rect;
+    if (!::GetWindowRect(bar, &rect)) continue;
+    const bool docked = ::IsWindowVisible(bar) && rect.left == m.left && rect.right == m.right &&
+                        rect.top == m.top && rect.top < rect.bottom && rect.bottom < m.bottom;
+    if (docked && (!found || rect.bottom > bottom)) bottom = rect.bottom;
+    found = found || docked;
+  }
+  if (!found) return 0;
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  found = (::SHAppBarMessage(ABM_GETSTATE, &data) & ABS_AUTOHIDE) == 0;
+  return bottom;
+}
+
 void Pass(HWND eventWindow) {
   RECT bar;
   if (AskTaskbar(bar) < 0) return;
@@ -74,23 +100,30 @@ void Pass(HWND eventWindow) {
   wchar_t text[NameUnits] = {};
   if (::GetWindowTextW(window, text, NameOffered) == 0) return;
   if (::GetClassNameW(window, text, NameOffered) == 0) return;
-  if (::MonitorFromWindow(window, MONITOR_DEFAULTTONULL) == nullptr) return;
+  const HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
+  if (monitor == nullptr) return;
+  LONG target = bar.bottom;
   if (::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) !=
       ::MonitorFromWindow(trayWindow, MONITOR_DEFAULTTONEAREST)) {
-    return;
+    bool found = false;
+    target = SecondaryTarget(monitor, found);
+    if (!found) return;
   }
   RECT rect;
-  if (!::GetWindowRect(window, &rect) || rect.top >= bar.bottom) return;
+  if (!::GetWindowRect(window, &rect) || rect.top >= target) return;
   const LONG style = ::GetWindowLongW(window, GWL_STYLE);
   const LONG width = rect.right - rect.left;
   const LONG height = rect.bottom - rect.top;
-  // The window lies on the taskbar's monitor by now.
-  if (width >= trayMonitor.right - trayMonitor.left &&
-      height >= trayMonitor.bottom - trayMonitor.top && (style & WS_THICKFRAME) == 0) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetMonitorInfoW(monitor, &info)) return;
+  const RECT& bounds = info.rcMonitor;
+  if (width >= bounds.right - bounds.left && height >= bounds.bottom - bounds.top &&
+      (style & WS_THICKFRAME) == 0) {
     return;
   }
   ::GetWindowLongW(window, GWL_STYLE);
-  ::SetWindowPos(window, nullptr, rect.left, bar.bottom, /*cx=*/0, /*cy=*/0,
+  ::SetWindowPos(window, nullptr, rect.left, target, /*cx=*/0, /*cy=*/0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
@@ -105,11 +138,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                    int /*showCommand*/) {
   using namespace brenvolt;
   trayWindow = ::FindWindowW(L"Shell_TrayWnd", nullptr);
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  if (::GetMonitorInfoW(::MonitorFromWindow(trayWindow, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    trayMonitor = monitor.rcMonitor;
-  }
   // Loaded once by its full path and kept, as the program may keep it.
   wchar_t directory[MAX_PATH] = {};
   const UINT length = ::GetSystemDirectoryW(directory, MAX_PATH);

@@ -4,7 +4,7 @@ over the rounds. Prints the tables, writes them as Markdown with the date and th
 draws the latency distributions with gnuplot. Judges nothing.
 
   report.py --out DIR [--basename NAME] [--quick 0|1] [--seconds N] [--load-before LOAD]
-            --run ARCH EXE EMPTY-PROGRAM RAW.tsv [--run ...]
+            --run ARCH EXE EMPTY-PROGRAM RAW.tsv [--run ...] [--secondary-run ARCH RAW.tsv ...]
 """
 
 import argparse
@@ -45,6 +45,8 @@ def parse_args():
     parser.add_argument("--load-before", default="?")
     parser.add_argument("--run", nargs=4, action="append", required=True,
                         metavar=("ARCH", "EXE", "EMPTY", "RAW"))
+    parser.add_argument("--secondary-run", nargs=2, action="append", default=[],
+                        metavar=("ARCH", "RAW"))
     return parser.parse_args()
 
 
@@ -177,6 +179,20 @@ def cpu_table(raw):
                                       FLOOR_NOISE_US))
     return table(["event", "CPU of", "brenvolt µs", "floor program µs", "ratio",
                   "empty hook µs", "ratio", "whole-range hook µs", "ratio"], rows)
+
+
+def secondary_table(raw):
+    rows = []
+    floors = [raw.per_event_us("floor", "secondary-move-cycle")]
+    for index, process in PROCESSES:
+        rows.append([SECONDARY if index == 0 else "", process] +
+                    beside_floors(raw.per_event_us("brenvolt", "secondary-move-cycle"), floors,
+                                  index, FLOOR_NOISE_US))
+    return table(["event", "CPU of", "brenvolt µs", "floor program µs", "ratio"], rows)
+
+
+SECONDARY = ("accepted, with a move, for a window on the second monitor under the bar that the "
+             "shell shows there: per cycle of a background event and the move's")
 
 
 def load_table(raw):
@@ -345,6 +361,7 @@ def main():
     args = parse_args()
     os.makedirs(args.out, exist_ok=True)
     runs = [(arch, exe, empty, Raw(path)) for arch, exe, empty, path in args.run]
+    secondary = {arch: Raw(path) for arch, path in args.secondary_run}
     now = datetime.datetime.now().astimezone()
     sections = []
     for arch, exe, empty, raw in runs:
@@ -359,7 +376,8 @@ def main():
             "### Memory and handles\n\n" + memory_table(raw),
             "### Start-up\n\n" + start_table(raw),
             "### Size\n\n" + size_table(exe, empty),
-        ]))
+        ] + ([f"### Two monitors: under a further monitor's taskbar ({arch})\n\n" +
+               secondary_table(secondary[arch])] if arch in secondary else [])))
     image = plot(runs, args.out, args.basename)
     size = sizes(runs[0][3])
     mode = f"{size['rounds']} rounds"
@@ -439,6 +457,11 @@ once, after the rounds, to {size['small-passes']:,} and {size['large-passes']:,}
   background window (brenvolt does not move the window it moved last a third time in a row, and
   this ends such a run) and waits for it to be handled, then raises the event about the window
   and waits for the move; the table gives the whole cycle, beside the floor program's same cycle.
+- **Two monitors**: after the runs above, the prefix's processes start afresh on a nested Xephyr
+  display of two monitors, as the end-to-end suite's (1280 x 800 and 1024 x 768 beside it); the
+  stand-in shows a 40-pixel `Shell_SecondaryTrayWnd` bar along the second monitor's top, and the
+  same move cycles are made with the window on the second monitor, for brenvolt and the floor
+  program, which there also looks the monitor, the further bars and the auto-hide state up.
 - **Floors**: the *floor program* hooks the same three events with the same flags and makes, on
   each, exactly the requests of one placement pass in the same order, with nothing around them;
   it moves with `SetWindowPos(..., SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS)`. The
@@ -481,7 +504,8 @@ once, after the rounds, to {size['small-passes']:,} and {size['large-passes']:,}
   collection and stripping).
 
 The machine is shared with other work, so figures move from run to run; the spread shows how
-much. No test asserts any of them."""
+much. No test asserts any of them but the executable's size, which `scripts/check-executable`
+holds to its budget of 32 KB."""
 
 
 if __name__ == "__main__":

@@ -7,7 +7,11 @@ function(brenvolt_target_settings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
   endif()
   if(WIN32)
-    target_compile_definitions(${target} PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+    # Windows 7 SP1 with KB2533623 (SetDefaultDllDirectories and the LOAD_LIBRARY_SEARCH flags)
+    # is the oldest Windows the program runs on. The headers of MinGW-w64 declare newer functions
+    # whatever these say, so scripts/check-executable checks the functions that it imports.
+    target_compile_definitions(${target} PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN
+                               _WIN32_WINNT=0x0601 WINVER=0x0601)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       # Lets the linker drop what the resident program never calls.
       target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)

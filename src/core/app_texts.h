@@ -11,6 +11,8 @@ inline constexpr char16_t ApplicationTitle[] = u"Brenvolt";
 inline constexpr char16_t InstanceMutexName[] = u"Brenvolt/Lumek Project";
 
 inline constexpr char16_t TaskbarClassName[] = u"Shell_TrayWnd";
+// The taskbar of each further monitor, when the shell shows one on every display.
+inline constexpr char16_t SecondaryTaskbarClassName[] = u"Shell_SecondaryTrayWnd";
 inline constexpr char16_t DialogClassName[] = u"#32770";
 
 // Registered window messages. The shell sends this one to every top-level window whenever it

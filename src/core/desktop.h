@@ -14,8 +14,26 @@ namespace brenvolt {
 
 class Desktop {
  public:
-  // SHAppBarMessage(ABM_GETTASKBARPOS).
+  // SHAppBarMessage(ABM_GETTASKBARPOS). It waits for the shell's answer, and while it waits the
+  // events queued behind the pass are delivered: this and GetTaskbarState are the requests
+  // inside which a nested pass runs. Such a pass may change the event window that the pass
+  // asking here goes on to judge, and the repeat guard's record; the pass reads both only after
+  // its two queries.
   virtual TaskbarPosition GetTaskbarPos() = 0;
+  // SHAppBarMessage(ABM_GETSTATE): the taskbarstate bits. It waits for the shell as the position
+  // query does, and nested passes may run inside it in the same way.
+  virtual std::uint32_t GetTaskbarState() = 0;
+  // Fills bars with the top-level windows of the class Shell_SecondaryTrayWnd as a FindWindowExW
+  // loop meets them, each with its GetWindowRect and IsWindowVisible, and gives how many it
+  // stored; a bar whose rectangle can't be read is left out, as are bars beyond the span's size.
+  virtual std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) = 0;
+
+  // FindWindowW for the taskbar's class: looks the taskbar window up, keeps it for TaskbarWindow
+  // and returns it; 0 when there is none.
+  virtual Hwnd FindTaskbarWindow() = 0;
+  // The window that FindTaskbarWindow found last, 0 before it has run; asks nothing of the
+  // system.
+  virtual Hwnd TaskbarWindow() const = 0;
 
   virtual Hwnd GetForegroundWindow() = 0;
   virtual bool IsWindowVisible(Hwnd window) = 0;
@@ -41,11 +59,15 @@ class Desktop {
   // EnumDisplayMonitors reports them and gives how many it stored; monitors beyond the span's
   // size are left out.
   virtual std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) = 0;
+  // GetMonitorInfoW's rcMonitor, the monitor's rectangle as it is now: a resolution change keeps
+  // the handle and changes the rectangle. False when the call fails.
+  virtual bool GetMonitorRect(MonitorHandle monitor, TRect& rect) = 0;
   virtual std::int32_t GetSystemMetrics(SystemMetric metric) = 0;
 
   // The one change made to other processes' windows: puts the window's top-left corner at (x, y)
   // and leaves its size as it is when the move lands, which may be after a resize that came in
-  // meanwhile. The result is not examined.
+  // meanwhile. It is posted, not waited for, so no event is delivered inside it. The result is
+  // not examined.
   virtual void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) = 0;
 
  protected:

@@ -48,6 +48,18 @@ struct DisplayMonitor {
   TRect rect;
 };
 
+// A taskbar of a further monitor as the window manager gives it: where its window is now, and
+// whether it is shown.
+struct SecondaryTaskbar {
+  TRect rect;
+  bool visible = false;
+};
+
+// What ABM_GETSTATE answers: one setting for every taskbar.
+namespace taskbarstate {
+inline constexpr std::uint32_t AutoHide = 0x1;  // ABS_AUTOHIDE
+}  // namespace taskbarstate
+
 // MonitorFromWindow's fallback when the window lies on no monitor.
 enum class MonitorDefault : std::uint32_t { Null = 0, Nearest = 2 };
 

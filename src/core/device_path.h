@@ -14,24 +14,25 @@ bool IsOnDevice(std::u16string_view path, std::u16string_view deviceName);
 
 // Tries the drives of driveMask from A to Z (bits 0 to 25; higher bits are ignored) in order.
 // deviceNameOf(u"C:", name) fills name with the drive's device name and gives false when it has
-// none. The first drive whose device holds the path wins; with none, the path is returned as it
-// is, and so it is when the drive form would not fit (a device name shorter than a drive name),
-// since a cut path could lose the extension that the exclusion rules look at.
+// none. The first drive whose device holds the path wins; with none, the path stays in device
+// form. Either form is given as a name buffer would hold it (AsNameBufferHolds), so that a path
+// too long for one comes out as the first way, which asks for the drive form itself, gives it.
 template <class DeviceNameOf>
-NameText RewriteDevicePath(const NameText& path, std::uint32_t driveMask,
+NameText RewriteDevicePath(std::u16string_view path, std::uint32_t driveMask,
                            DeviceNameOf&& deviceNameOf) {
-  if (path.empty()) return path;
+  if (path.empty()) return {};
   for (int letter = 0; letter < 26; ++letter) {
     if ((driveMask & (std::uint32_t{1} << letter)) == 0) continue;
     const char16_t driveName[2] = {static_cast<char16_t>(u'A' + letter), u':'};
     NameText device;
     if (!deviceNameOf(std::u16string_view(driveName, 2), device)) continue;
     if (!IsOnDevice(path, device)) continue;
+    const std::u16string_view tail = TailFrom(path, device.size());
     NameText rewritten(std::u16string_view(driveName, 2));
-    if (!rewritten.append(TailFrom(path, device.size()))) return path;
+    rewritten.append(std::u16string_view(tail.data(), UnitsANameBufferHolds(2 + tail.size()) - 2));
     return rewritten;
   }
-  return path;
+  return AsNameBufferHolds(path);
 }
 
 }  // namespace brenvolt

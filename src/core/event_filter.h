@@ -17,8 +17,8 @@ inline constexpr std::array<std::uint32_t, 3> Accepted = {SystemForeground, Syst
                                                           ObjectLocationChange};
 }  // namespace winevent
 
-// The hook sees every event on the desktop, so the reject path is three comparisons and nothing
-// else.
+// The hooks deliver only the accepted events, but the check stays as the whole cost of anything
+// else that should arrive: three comparisons and nothing else.
 constexpr bool IsAcceptedEvent(std::uint32_t event) {
   return event == winevent::SystemForeground || event == winevent::SystemMoveSizeEnd ||
          event == winevent::ObjectLocationChange;

@@ -1,5 +1,9 @@
 #include "exclusion_rules.h"
 
+#include <array>
+
+#include "app_texts.h"
+
 namespace brenvolt {
 
 namespace {
@@ -19,6 +23,13 @@ constexpr TitleClassRule ShellWindows[] = {
     {u"表示スライダー コントロール", u"ViewControlClass"},
     {u"Drag", u"SysDragImage"},
 };
+
+// The taskbars of further monitors, known by their class alone. Copied when compiling, as the
+// Windows layer copies its texts: the LTO linker warns when the header's variable itself is used.
+constexpr auto SecondaryTaskbarClassUnits = std::to_array(texts::SecondaryTaskbarClassName);
+// Without the terminator.
+constexpr std::u16string_view SecondaryTaskbarClass(SecondaryTaskbarClassUnits.data(),
+                                                    SecondaryTaskbarClassUnits.size() - 1);
 
 // The Start menu and jump lists.
 constexpr TitleClassRule ShellPopups[] = {
@@ -73,6 +84,9 @@ bool IsExcludedWindow(std::u16string_view title, std::u16string_view className,
   for (const TitleClassRule& rule : ShellPopups) {
     if (Matches(rule, title, className)) return true;
   }
+  // The taskbar of a further monitor comes to the front when clicked and lies above its own
+  // bottom edge; whatever title and style it has, it is never moved.
+  if (className == SecondaryTaskbarClass) return true;
   return ImageExtension(imagePath) == u".SCR";
 }
 

@@ -17,7 +17,8 @@ NameText ImageFileName(std::u16string_view imagePath);
 NameText ImageExtension(std::u16string_view imagePath);
 
 // True for the desktop, the Start button and menu, jump lists, drag images, the view slider
-// control and screen savers. Titles and class names are compared exactly.
+// control, the taskbars of further monitors and screen savers. Titles and class names are compared
+// exactly.
 bool IsExcludedWindow(std::u16string_view title, std::u16string_view className,
                       std::u16string_view imagePath);
 

@@ -2,6 +2,7 @@
 
 #include "desktop_queries.h"
 #include "exclusion_rules.h"
+#include "secondary_taskbar.h"
 
 namespace brenvolt {
 
@@ -12,81 +13,109 @@ constexpr std::int32_t GuardBound = 2;
 constexpr std::int32_t GuardSaturated = GuardBound + 1;
 }  // namespace
 
-void PlacementEngine::Proc_Main() {
+PassEnd PlacementEngine::Proc_Main() {
   TRect taskbar;
-  if (GetTaskbarEdge(desktop_, taskbar) == TaskbarEdge::None) return;
+  if (GetTaskbarEdge(desktop_, taskbar) == TaskbarEdge::None) return PassEnd::NoTaskbar;
   // The second answer alone decides, and its rectangle alone gives the target. A shell that is
   // restarting may answer the first query and not the second: that is no taskbar, as at first,
   // and only a taskbar found at another edge ends the program.
   const TaskbarEdge edge = GetTaskbarEdge(desktop_, taskbar);
-  if (edge == TaskbarEdge::None) return;
+  if (edge == TaskbarEdge::None) return PassEnd::NoTaskbar;
   if (edge != TaskbarEdge::Top) {
     owner_.Close();
-    return;
+    return PassEnd::Closed;
   }
 
+  // Passes nest inside the two queries above, so from here on the event window is the one this
+  // pass judges and nested passes have left the guard as it now stands. Below, only the
+  // auto-hide query of a window on another monitor may run another pass.
   if (guard_.MProcHandle == eventWindow_) {
     if (guard_.MProcC < GuardSaturated) ++guard_.MProcC;
-    if (guard_.MProcC > GuardBound) return;
+    if (guard_.MProcC > GuardBound) return PassEnd::Guard;
   } else {
     guard_.MProcC = 0;
   }
 
-  const std::int32_t targetTop = taskbar.Bottom;
+  std::int32_t targetTop = taskbar.Bottom;
 
   const Hwnd window = desktop_.GetForegroundWindow();
-  if (window != eventWindow_ || window == 0 || window == taskbarWindow_) return;
+  if (window != eventWindow_ || window == 0 || window == desktop_.TaskbarWindow()) {
+    return PassEnd::NotForeground;
+  }
 
   if (!desktop_.IsWindowVisible(window) || !desktop_.IsWindowEnabled(window) ||
       desktop_.IsZoomed(window) || desktop_.IsIconic(window) ||
       desktop_.GetWindowTextLengthW(window) == 0) {
-    return;
+    return PassEnd::NotOrdinary;
   }
   // A window given a parent without being made a child can still be in front; moving it would
   // take screen coordinates for its parent's client coordinates.
-  if (!desktop_.IsTopLevelWindow(window)) return;
+  if (!desktop_.IsTopLevelWindow(window)) return PassEnd::NotTopLevel;
 
   const NameText imagePath = desktop_.GetProcessImagePath(window);
   const NameText title = desktop_.GetWindowTextW(window);
-  if (title.empty()) return;
+  if (title.empty()) return PassEnd::EmptyTitle;
   const NameText className = desktop_.GetClassNameW(window);
-  if (className.empty()) return;
-  if (IsExcludedWindow(title, className, imagePath)) return;
+  if (className.empty()) return PassEnd::EmptyClassName;
+  if (IsExcludedWindow(title, className, imagePath)) return PassEnd::Excluded;
 
   const TMonitor* windowMonitor = screen_.MonitorFromWindow(window, MonitorDefault::Null);
-  if (windowMonitor == nullptr) return;
+  if (windowMonitor == nullptr) return PassEnd::OnNoMonitor;
   // Copied: the next lookups may rebuild the list under the entry.
-  const TRect monitorRect = windowMonitor->BoundsRect;
-  if (GetWindowMonitorIndex(screen_, window) != GetWindowMonitorIndex(screen_, taskbarWindow_)) {
-    return;
+  const MonitorHandle windowMonitorHandle = windowMonitor->Handle;
+  if (GetWindowMonitorIndex(screen_, window) !=
+      GetWindowMonitorIndex(screen_, desktop_.TaskbarWindow())) {
+    const std::optional<std::int32_t> barBottom = SecondaryTaskbarBottom(windowMonitorHandle);
+    if (!barBottom) return PassEnd::OtherMonitor;
+    // A bar that hides itself covers the windows only while it is shown; following it would move
+    // them down each time it slides in. The one query of the shell on this way, asked last.
+    if ((desktop_.GetTaskbarState() & taskbarstate::AutoHide) != 0) return PassEnd::AutoHide;
+    targetTop = *barBottom;
   }
 
   TRect rect;
-  if (!GetPlacedWindowRect(desktop_, window, rect)) return;
+  if (!GetPlacedWindowRect(desktop_, window, rect)) return PassEnd::NoRectangle;
   const std::int32_t left = rect.Left;
   const std::int32_t top = rect.Top;
   const std::int32_t width = rect.Width();
   const std::int32_t height = rect.Height();
 
-  if (top >= targetTop) return;
+  if (top >= targetTop) return PassEnd::NotUnderTaskbar;
 
   const std::uint32_t windowStyle = desktop_.GetWindowStyle(window);
-  if (windowStyle == 0) return;
-  // A window at least as large as its monitor without a sizing border is full screen.
+  if (windowStyle == 0) return PassEnd::NoStyle;
+  // A window at least as large as its monitor without a sizing border is full screen. The size is
+  // asked now: a resolution change keeps the monitor's handle and tells no list.
+  TRect monitorRect;
+  if (!desktop_.GetMonitorRect(windowMonitorHandle, monitorRect)) return PassEnd::NoMonitorSize;
   const bool fullScreen = width >= monitorRect.Width() && height >= monitorRect.Height() &&
                           (windowStyle & style::ThickFrame) == 0;
-  if (fullScreen) return;
-  if (HasBareStyle(desktop_, window)) return;
+  if (fullScreen) return PassEnd::FullScreen;
+  if (HasBareStyle(desktop_, window)) return PassEnd::BareStyle;
 
   // With one monitor, a window wholly outside the screen has been put there on purpose.
   if (screen_.MonitorCount() == 1) {
-    if (WrappingAdd(top, height) < 0) return;
-    if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) return;
+    if (WrappingAdd(top, height) < 0) return PassEnd::OffTheScreen;
+    if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) {
+      return PassEnd::OffTheScreen;
+    }
   }
 
   desktop_.MoveWindowTo(window, left, targetTop);
-  // Should a nested pass have run inside the move, the event window it left is the one recorded.
-  guard_.MProcHandle = eventWindow_;
+  // The window moved, which was the event window until the auto-hide query, should a pass have
+  // run inside it.
+  guard_.MProcHandle = window;
+  return PassEnd::Moved;
+}
+
+// Looked up afresh each time: the shell makes its further bars anew, with new handles, whenever
+// the displays change, and tells no one.
+std::optional<std::int32_t> PlacementEngine::SecondaryTaskbarBottom(MonitorHandle monitor) {
+  TRect monitorRect;
+  if (!desktop_.GetMonitorRect(monitor, monitorRect)) return std::nullopt;
+  SecondaryTaskbar bars[MaxSecondaryTaskbars] = {};
+  const std::size_t found = desktop_.FindSecondaryTaskbars(bars);
+  return SecondaryTargetTop(std::span(bars, found), monitorRect);
 }
 
 }  // namespace brenvolt

@@ -23,7 +23,7 @@ void TScreen::RebuildMonitors() {
   const std::size_t stored = desktop_.EnumDisplayMonitors(reported);
   count_ = stored < MaxMonitors ? stored : MaxMonitors;
   for (std::size_t i = 0; i < count_; ++i) {
-    monitors_[i] = TMonitor{reported[i].handle, static_cast<std::int32_t>(i), reported[i].rect};
+    monitors_[i] = TMonitor{reported[i].handle, static_cast<std::int32_t>(i)};
   }
 }
 

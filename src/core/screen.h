@@ -12,7 +12,6 @@ namespace brenvolt {
 struct TMonitor {
   MonitorHandle Handle = 0;
   std::int32_t MonitorNum = 0;  // index in the list, in enumeration order
-  TRect BoundsRect;             // as enumerated when the list was built
 };
 
 class TScreen {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "fixed_text.h"
 
@@ -13,6 +14,17 @@ inline constexpr std::size_t NameBufferOffered = 260;
 
 // A title, class name or path as taken from such a buffer: at most the 260 offered units.
 using NameText = FixedText<NameBufferOffered>;
+
+// How much of a text of that length a request offered a name buffer leaves there: all of it when
+// it fits with its NUL, else its first 259 units, as GetModuleFileNameExW cuts a longer path
+// (the last offered unit takes the NUL).
+constexpr std::size_t UnitsANameBufferHolds(std::size_t length) {
+  return length < NameBufferOffered ? length : NameBufferOffered - 1;
+}
+
+inline NameText AsNameBufferHolds(std::u16string_view text) {
+  return NameText(std::u16string_view(text.data(), UnitsANameBufferHolds(text.size())));
+}
 
 // The text up to, not including, the first NUL, and never more than maxUnits units (nor more
 // than a NameText holds). Char is wchar_t on Windows and char16_t elsewhere; both hold UTF-16

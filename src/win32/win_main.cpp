@@ -7,6 +7,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
                     int /*showCommand*/) {
   // Before anything loads a library: from here on implicit loads search System32 only.
   ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  brenvolt::Start(instance);
-  return 0;
+  return brenvolt::Start(instance);
 }

@@ -3,11 +3,15 @@
 // window, top-most and created after Wine's own so that it is found first, and answers
 // ABM_GETTASKBARPOS with the placement that the driver chose. A visible "Shell_TrayWnd" window
 // covers the bar's rectangle. Once both exist it sends "TaskbarCreated" to every top-level window.
+// It also answers ABM_GETSTATE, and shows the taskbars of further monitors
+// ("Shell_SecondaryTrayWnd") where the driver asks, made and made anew without any notice, as the
+// shell does.
 //
 // Usage: e2e_fake_taskbar.exe top|bottom|left|right L T R B
 //        e2e_fake_taskbar.exe none
 // A WM_COPYDATA with dwData TaskbarPlacementRequest and the same text (UTF-16) moves it later;
-// TaskbarGapMessage leaves a run of queries unanswered.
+// TaskbarGapMessage leaves a run of queries unanswered; TaskbarStateMessage sets the state;
+// SecondaryBarsRequest and AddSecondaryBarsRequest show further bars.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -18,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "taskbar_placement.h"
 #include "win32/desktop/handles.h"
@@ -54,9 +60,12 @@ using UniqueView = std::unique_ptr<void, ViewUnmapper>;
 
 constexpr wchar_t AppBarClassName[] = L"WineAppBar";
 constexpr wchar_t TrayClassName[] = L"Shell_TrayWnd";
+constexpr wchar_t SecondaryClassName[] = L"Shell_SecondaryTrayWnd";
 
 TaskbarPlacement placement;
 HWND trayWindow = nullptr;
+UINT_PTR taskbarState = 0;
+std::vector<UniqueWindow> secondaryBars;
 // The gap that the driver asked for, and the position queries taken so far.
 WPARAM answersBeforeGap = 0;
 LPARAM unansweredLeft = 0;
@@ -93,6 +102,8 @@ void Answer(ULONG_PTR message, const AppBarCommand& command) {
     response.data.edge = *placement.edge;
     response.data.rect = placement.rect;
   }
+  // Left to Wine's own, the answer would be auto-hide.
+  if (message == ABM_GETSTATE) response.result = taskbarState;
   const UniqueHandle asker(::OpenProcess(PROCESS_DUP_HANDLE, FALSE, command.returnProcess));
   if (asker == nullptr) return;
   HANDLE duplicate = nullptr;
@@ -107,13 +118,38 @@ void Answer(ULONG_PTR message, const AppBarCommand& command) {
   std::memcpy(view.get(), &response, sizeof(response));
 }
 
+UniqueWindow OpenSecondaryBar(const SecondaryBar& bar) {
+  const RECT& rect = bar.rect;
+  UniqueWindow window(::CreateWindowExW(
+      WS_EX_TOPMOST | WS_EX_TOOLWINDOW, SecondaryClassName, bar.titled ? L"Secondary taskbar" : L"",
+      WS_POPUP | (bar.titled ? WS_BORDER : 0), rect.left, rect.top, rect.right - rect.left,
+      rect.bottom - rect.top, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+  // Shown as the shell shows its bars, without taking the foreground from the window in front.
+  if (bar.visible) ::ShowWindow(window.get(), SW_SHOWNOACTIVATE);
+  return window;
+}
+
+// All new windows, made before the old ones go, so that no handle comes back.
+void ShowSecondaryBars(const std::vector<SecondaryBar>& bars, bool keepTheOthers) {
+  std::vector<UniqueWindow> made;
+  if (keepTheOthers) made = std::move(secondaryBars);
+  for (const SecondaryBar& bar : bars) made.push_back(OpenSecondaryBar(bar));
+  secondaryBars = std::move(made);
+}
+
 void OnCopyData(const COPYDATASTRUCT& data) {
+  const std::wstring_view text(static_cast<const wchar_t*>(data.lpData),
+                               data.cbData / sizeof(wchar_t));
   if (data.dwData == TaskbarPlacementRequest) {
-    const std::wstring_view text(static_cast<const wchar_t*>(data.lpData),
-                                 data.cbData / sizeof(wchar_t));
     if (const auto parsed = ParsePlacement(text)) {
       placement = *parsed;
       ShowPlacement();
+    }
+    return;
+  }
+  if (data.dwData == SecondaryBarsRequest || data.dwData == AddSecondaryBarsRequest) {
+    if (const auto bars = ParseSecondaryBars(text)) {
+      ShowSecondaryBars(*bars, data.dwData == AddSecondaryBarsRequest);
     }
     return;
   }
@@ -135,6 +171,12 @@ LRESULT CALLBACK AppBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return positionQueries;
     case TaskbarQueriesMessage:
       return positionQueries;
+    case TaskbarStateMessage:
+      taskbarState = wParam;
+      return 0;
+    case SecondaryBarWindowMessage:
+      if (wParam >= secondaryBars.size() || secondaryBars[wParam] == nullptr) return 0;
+      return static_cast<LRESULT>(HandleToULong(secondaryBars[wParam].get()));
     case WM_CLOSE:
       // The windows are destroyed by their owners as the program ends.
       ::PostQuitMessage(0);
@@ -144,8 +186,8 @@ LRESULT CALLBACK AppBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-// Painted dark and labelled, so that screenshots show where the bar is.
-LRESULT CALLBACK TrayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Painted dark and labelled, so that screenshots show where each bar is.
+LRESULT PaintBar(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const wchar_t* label) {
   if (message == WM_ERASEBKGND) {
     const HDC context = reinterpret_cast<HDC>(wParam);
     RECT client;
@@ -154,10 +196,18 @@ LRESULT CALLBACK TrayProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     client.left += 12;
     ::SetBkMode(context, TRANSPARENT);
     ::SetTextColor(context, RGB(255, 255, 255));
-    ::DrawTextW(context, L"Taskbar", -1, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    ::DrawTextW(context, label, -1, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     return 1;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TrayProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return PaintBar(window, message, wParam, lParam, L"Taskbar");
+}
+
+LRESULT CALLBACK SecondaryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return PaintBar(window, message, wParam, lParam, L"Taskbar of this monitor");
 }
 
 struct LocalFreer {
@@ -181,6 +231,7 @@ int Run(HINSTANCE instance) {
 
   const WindowClass appBarClass(instance, AppBarClassName, AppBarProc);
   const WindowClass trayClass(instance, TrayClassName, TrayProc);
+  const WindowClass secondaryClass(instance, SecondaryClassName, SecondaryProc);
   // Both top-most, so that FindWindowW, which goes through the windows from the top of the
   // z-order, meets them before the ones that Wine's desktop process owns.
   const UniqueWindow tray(::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TrayClassName, L"",
@@ -198,6 +249,8 @@ int Run(HINSTANCE instance) {
 
   MSG message;
   while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+  // Before their class goes.
+  secondaryBars.clear();
   return 0;
 }
 

@@ -311,6 +311,12 @@ TaskbarAnswer AskTaskbarPosition() {
   return answer;
 }
 
+UINT_PTR AskTaskbarState() {
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  return ::SHAppBarMessage(ABM_GETSTATE, &data);
+}
+
 FakeTaskbar FakeTaskbar::Start(const TaskbarPlacement& placement) {
   FakeTaskbar taskbar(
       Process::Start(ToolPath(L"e2e_fake_taskbar.exe"), {FormatPlacement(placement)}));
@@ -338,6 +344,7 @@ void FakeTaskbar::End() {
   process_.reset();
   appBar_ = nullptr;
   tray_ = nullptr;
+  secondaryBars_.clear();
 }
 
 void FakeTaskbar::Restart(const TaskbarPlacement& placement) {
@@ -378,6 +385,64 @@ int FakeTaskbar::Queries() const {
     FailCall("the stand-in taskbar did not tell its queries");
   }
   return static_cast<int>(queries);
+}
+
+void FakeTaskbar::SetState(UINT state) const {
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(appBar_, TaskbarStateMessage, state, 0, SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &result) == 0) {
+    FailCall("the stand-in taskbar did not take the state");
+  }
+  if (AskTaskbarState() != state) {
+    Fail("the shell does not give the stand-in's answer to ABM_GETSTATE");
+  }
+}
+
+void FakeTaskbar::SendBars(ULONG_PTR request, const std::vector<SecondaryBar>& bars) const {
+  const std::wstring text = FormatSecondaryBars(bars);
+  COPYDATASTRUCT data{};
+  data.dwData = request;
+  data.cbData = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  // The stand-in takes an empty text for no bars; the message needs data to point somewhere.
+  data.lpData = const_cast<wchar_t*>(text.c_str());
+  DWORD_PTR result = 0;
+  if (::SendMessageTimeoutW(appBar_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL,
+                            static_cast<UINT>(Deadline.count()), &result) == 0) {
+    FailCall("the stand-in taskbar did not take the bars " + Narrow(text));
+  }
+}
+
+// Asked once the stand-in has made them: it answers only after the request that made them.
+std::vector<HWND> FakeTaskbar::SecondaryBarWindows() const {
+  std::vector<HWND> windows;
+  for (std::size_t i = 0; i < secondaryBars_.size(); ++i) {
+    DWORD_PTR window = 0;
+    ::SendMessageTimeoutW(appBar_, SecondaryBarWindowMessage, i, 0, SMTO_NORMAL,
+                          static_cast<UINT>(Deadline.count()), &window);
+    const auto bar = static_cast<HWND>(ULongToHandle(static_cast<ULONG>(window)));
+    if (bar == nullptr || ClassOf(bar) != L"Shell_SecondaryTrayWnd" ||
+        WindowRect(bar) != Rect::From(secondaryBars_[i].rect)) {
+      Fail("the stand-in taskbar did not show its bar " + std::to_string(i) + " where asked");
+    }
+    windows.push_back(bar);
+  }
+  return windows;
+}
+
+std::vector<HWND> FakeTaskbar::ShowSecondaryBars(const std::vector<SecondaryBar>& bars) {
+  SendBars(SecondaryBarsRequest, bars);
+  secondaryBars_ = bars;
+  return SecondaryBarWindows();
+}
+
+HWND FakeTaskbar::AddSecondaryBar(const SecondaryBar& bar) {
+  SendBars(AddSecondaryBarsRequest, {bar});
+  secondaryBars_.push_back(bar);
+  return SecondaryBarWindows().back();
+}
+
+std::vector<HWND> FakeTaskbar::RenewSecondaryBars() {
+  return ShowSecondaryBars(std::vector<SecondaryBar>(secondaryBars_));
 }
 
 // TestWindow

@@ -151,12 +151,26 @@ class FakeTaskbar {
   void LeaveUnanswered(int answered, int unanswered) const;
   // The position queries that the bar has taken since it started, from every process.
   int Queries() const;
+  // What ABM_GETSTATE answers from now on (ABS_AUTOHIDE for bars that hide themselves); returns
+  // once the shell's own query gives it.
+  void SetState(UINT state) const;
+
+  // Shows these taskbars of further monitors, and no others; returns their windows, in the same
+  // order, once they exist. No window hears of them, as from the shell.
+  std::vector<HWND> ShowSecondaryBars(const std::vector<SecondaryBar>& bars);
+  // One more, as the shell makes one for a monitor that has just come.
+  HWND AddSecondaryBar(const SecondaryBar& bar);
+  // Every secondary bar made anew in its place, with new handles, as after a display change.
+  std::vector<HWND> RenewSecondaryBars();
 
  private:
   explicit FakeTaskbar(Process process) : process_(std::move(process)) {}
+  void SendBars(ULONG_PTR request, const std::vector<SecondaryBar>& bars) const;
+  std::vector<HWND> SecondaryBarWindows() const;
   std::optional<Process> process_;
   HWND appBar_ = nullptr;
   HWND tray_ = nullptr;
+  std::vector<SecondaryBar> secondaryBars_;
 };
 
 // What the shell answers to ABM_GETTASKBARPOS, as brenvolt asks it.
@@ -166,6 +180,8 @@ struct TaskbarAnswer {
   Rect rect;
 };
 TaskbarAnswer AskTaskbarPosition();
+// What the shell answers to ABM_GETSTATE.
+UINT_PTR AskTaskbarState();
 
 struct WindowSetup {
   std::wstring title = L"Brenvolt test window";

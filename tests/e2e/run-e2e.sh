@@ -5,10 +5,11 @@
 #
 # First the Windows layer's unit tests of BUILD-DIR and of each further program's build. Then
 # BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
-# against each further BRENVOLT-EXE named (such as the x86 build), and its two-monitor scenarios
-# the same way. Makes everything the scenarios need and ends it again: a fresh Wine prefix, a
-# virtual display with one monitor, and a nested display with two monitors for the scenarios
-# that need them.
+# against each further BRENVOLT-EXE named (such as the x86 build), and its resolution-change
+# scenarios the same way; then the unit tests once more on two monitors, and the two-monitor
+# scenarios the same way. Makes everything the scenarios need and ends it again: a fresh Wine
+# prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size the
+# scenarios change, and a nested display with two monitors for the scenarios that need them.
 # It ends only what it started: its X servers by pid and its prefix's Wine processes.
 # Needs wine, Xvfb and Xephyr (scripts/test installs them). Exits non-zero on any failure.
 set -euo pipefail
@@ -84,18 +85,42 @@ echo "== Wine prefix $WINEPREFIX on display $DISPLAY (one monitor)"
 wineboot -i >"$work/wineboot.log" 2>&1
 # Lets the prefix finish setting itself up before the first scenario starts a program.
 wineserver -w
-echo "== the Windows layer's unit tests"
-run_phase win32-unit || status=1
-for program in "${other_programs[@]}"; do
-  # A program of another mingw build has that build's unit tests two folders up.
-  unit_tests="$(dirname "$program")/../../tests/win32/win32_unit_tests.exe"
-  [[ ! -f $unit_tests ]] || wine "$unit_tests" --gtest_brief=1 || status=1
-done
+# run_unit_tests: the Windows layer's unit tests of BUILD-DIR and of each further program's build.
+run_unit_tests() {
+  echo "== the Windows layer's unit tests ($1)"
+  run_phase win32-unit || status=1
+  for program in "${other_programs[@]}"; do
+    # A program of another mingw build has that build's unit tests two folders up.
+    unit_tests="$(dirname "$program")/../../tests/win32/win32_unit_tests.exe"
+    [[ ! -f $unit_tests ]] || wine "$unit_tests" --gtest_brief=1 || status=1
+  done
+}
+run_unit_tests "one monitor"
 run_phase e2e || status=1
 for program in "${other_programs[@]}"; do
   echo "== the one-monitor scenarios against $program"
-  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='-TwoMonitors*' \
-    --gtest_brief=1 || status=1
+  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" \
+    --gtest_filter='-TwoMonitors*:VirtualDesktop*' --gtest_brief=1 || status=1
+done
+
+# Only a Wine virtual desktop changes its resolution, and only for the programs started inside
+# it, so the driver runs there with a fresh start of the prefix's processes. wine then gives the
+# launcher's exit code, not the driver's: the driver's report tells how the scenarios went.
+wineserver -k 2>/dev/null || true
+wineserver -w
+for program in "$build_dir/src/win32/brenvolt.exe" "${other_programs[@]}"; do
+  echo "== the resolution-change scenarios against $program (a Wine virtual desktop)"
+  report="$work/virtual-desktop.xml"
+  rm -f "$report"
+  wine explorer /desktop=brenvolt-e2e,1024x768 "$build_dir/tests/e2e/e2e_tests.exe" \
+    --brenvolt "$program" --gtest_filter='VirtualDesktop*' --gtest_brief=1 \
+    "--gtest_output=xml:Z:$report" || true
+  wineserver -w
+  if ! grep -Eq '<testsuites tests="[1-9][0-9]*" failures="0" disabled="0" errors="0"' \
+    "$report" 2>/dev/null; then
+    echo "the resolution-change scenarios failed or did not run" >&2
+    status=1
+  fi
 done
 
 # Wine takes the monitors from the display its desktop process started on, so the two-monitor
@@ -108,6 +133,8 @@ start_x dual env DISPLAY=":$(head -n1 "$work/host")" Xephyr +xinerama \
   -screen 1280x800+0+0 -screen 1024x768+1280+0 -extension RANDR
 DISPLAY=":$(head -n1 "$work/dual")"
 echo "== Wine prefix $WINEPREFIX on display $DISPLAY (two monitors)"
+# The monitor requests answer differently with a second monitor (the list, the lookups).
+run_unit_tests "two monitors"
 run_phase e2e-two-monitors || status=1
 for program in "${other_programs[@]}"; do
   echo "== the two-monitor scenarios against $program"

@@ -33,6 +33,8 @@ FakeTaskbar& Taskbar() {
 
 void DesktopTest::SetUp() {
   Taskbar().Dock(TopBar);
+  Taskbar().ShowSecondaryBars({});
+  Taskbar().SetState(0);
   ASSERT_TRUE(WaitUntil([] { return Brenvolt::FindResidentWindow() == nullptr; }))
       << "a brenvolt that this scenario did not start is still running";
 }

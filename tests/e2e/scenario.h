@@ -23,7 +23,7 @@ struct CaseName {
   }
 };
 
-// The bar along the top, and no brenvolt running.
+// The bar along the top, no further bars, none hiding itself, and no brenvolt running.
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override;

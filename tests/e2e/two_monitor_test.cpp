@@ -1,6 +1,7 @@
 // A desktop of two monitors side by side: the primary at (0,0)-(1280,800) and a second one at
-// (1280,0)-(2304,768), as run-e2e.sh arranges it. Only the windows on the bar's monitor move, and
-// a window is full screen by the size of its own monitor.
+// (1280,0)-(2304,768), as run-e2e.sh arranges it. A window on the main bar's monitor is judged by
+// that bar, one on the other monitor by the top taskbar that the shell shows there, if any; a
+// window is full screen by the size of its own monitor.
 #include <ostream>
 
 #include "scenario.h"
@@ -18,6 +19,17 @@ class TwoMonitors : public BrenvoltTest {
 
 const TaskbarPlacement SecondMonitorBar{ABE_TOP, {1280, 0, 2304, BarHeight}};
 constexpr Rect OnTheSecond{1400, 10, 1800, 310};
+constexpr Rect OnThePrimary{100, 10, 500, 310};
+const SecondaryBar SecondTopBar{{1280, 0, 2304, BarHeight}};
+
+TestWindow OpenInFront(const wchar_t* title, const Rect& rect) {
+  WindowSetup setup;
+  setup.title = title;
+  setup.rect = rect;
+  TestWindow window = TestWindow::Open(setup);
+  EXPECT_TRUE(window.BringToFront());
+  return window;
+}
 
 TEST_F(TwoMonitors, AWindowOnTheOtherMonitorThanTheBarIsLeftAlone) {
   WindowSetup setup;
@@ -49,6 +61,127 @@ TEST_F(TwoMonitors, AFullScreenWindowOnTheSmallerBarMonitorIsLeftAlone) {
   ASSERT_TRUE(nearly.BringToFront());
   nearly.Raise(EVENT_SYSTEM_FOREGROUND);
   EXPECT_TRUE(WaitForRect(nearly.Handle(), setup.rect.WithTop(BarHeight)));
+}
+
+TEST_F(TwoMonitors, AWindowUnderTheSecondMonitorsTopBarIsMovedOntoItAndOneOnThePrimaryAsBefore) {
+  Taskbar().ShowSecondaryBars({SecondTopBar});
+  const TestWindow second = OpenInFront(L"On the second", OnTheSecond);
+  second.Raise(EVENT_SYSTEM_FOREGROUND);
+  EXPECT_TRUE(WaitForMove(second, OnTheSecond.WithTop(BarHeight))) << "left under its bar";
+
+  const TestWindow primary = OpenInFront(L"On the primary", OnThePrimary);
+  primary.Raise(EVENT_SYSTEM_FOREGROUND);
+  EXPECT_TRUE(WaitForRect(primary.Handle(), OnThePrimary.WithTop(BarHeight)));
+}
+
+// A window whose top lies below the main bar's bottom edge but under the taller bar of its own
+// monitor.
+TEST_F(TwoMonitors, TheSecondaryBarsOwnHeightDecides) {
+  constexpr LONG TallBar = 64;
+  Taskbar().ShowSecondaryBars({{{1280, 0, 2304, TallBar}}});
+  const Rect underTheTallBar = OnTheSecond.WithTop(BarHeight + 10);
+  const TestWindow window = OpenInFront(L"Under the tall bar", underTheTallBar);
+  window.Raise(EVENT_SYSTEM_FOREGROUND);
+  EXPECT_TRUE(WaitForRect(window.Handle(), underTheTallBar.WithTop(TallBar)));
+}
+
+// The close rule is the main taskbar's: a further monitor's bar at another edge ends nothing.
+TEST_F(TwoMonitors, ABarAtTheSecondMonitorsBottomMovesNothingAndEndsNothing) {
+  Taskbar().ShowSecondaryBars({{{1280, 768 - BarHeight, 2304, 768}}});
+  const TestWindow window = OpenInFront(L"On the second", OnTheSecond);
+  RaiseAll(window);
+  EXPECT_TRUE(StaysAt(window, OnTheSecond));
+  EXPECT_TRUE(brenvolt().process().IsRunning());
+  EXPECT_TRUE(StillMovesWindows());
+}
+
+// The main taskbar need not be on the primary monitor, so a further bar can be on the primary.
+TEST_F(TwoMonitors, TheMainTaskbarOnTheSecondMonitorAndASecondaryTopBarOnThePrimary) {
+  constexpr LONG PrimaryBar = 48;
+  Taskbar().Dock(SecondMonitorBar);
+  Taskbar().ShowSecondaryBars({{{0, 0, ScreenWidth, PrimaryBar}}});
+  const TestWindow primary = OpenInFront(L"On the primary", OnThePrimary);
+  primary.Raise(EVENT_SYSTEM_FOREGROUND);
+  EXPECT_TRUE(WaitForMove(primary, OnThePrimary.WithTop(PrimaryBar))) << "under the further bar";
+
+  const TestWindow second = OpenInFront(L"On the second", OnTheSecond);
+  second.Raise(EVENT_SYSTEM_FOREGROUND);
+  EXPECT_TRUE(WaitForRect(second.Handle(), OnTheSecond.WithTop(BarHeight))) << "under the main bar";
+}
+
+TEST_F(TwoMonitors, AFullScreenWindowUnderASecondaryBarIsLeftAlone) {
+  Taskbar().ShowSecondaryBars({SecondTopBar});
+  WindowSetup setup;
+  setup.title = L"Full screen";
+  setup.style = WS_POPUP | WS_CAPTION;
+  setup.rect = {1280, 0, 2304, 768};
+  const TestWindow fullScreen = TestWindow::Open(setup);
+  ASSERT_TRUE(fullScreen.BringToFront());
+  RaiseAll(fullScreen);
+  EXPECT_TRUE(StaysAt(fullScreen, setup.rect));
+}
+
+// A bar comes to the front when clicked and lies above its own bottom edge. This one has a title
+// and a border, which real bars lack, so only its class keeps it where it is.
+TEST_F(TwoMonitors, TheSecondaryBarInFrontIsNeverMoved) {
+  SecondaryBar titled = SecondTopBar;
+  titled.titled = true;
+  const HWND bar = Taskbar().ShowSecondaryBars({titled}).front();
+  ASSERT_TRUE(BringToFront(bar));
+  for (const DWORD event : winevent::Accepted) RaiseEvent(event, bar);
+  ASSERT_TRUE(brenvolt().Settle());
+  ASSERT_TRUE(Sync(bar));
+  EXPECT_EQ(WindowRect(bar), Rect::From(SecondTopBar.rect));
+  EXPECT_TRUE(StillMovesWindows());
+}
+
+// The shell makes its further bars when a monitor comes and anew, with new handles, on display
+// changes, and tells no one; each pass looks them up afresh.
+TEST_F(TwoMonitors, ABarMadeLaterAndMadeAnewIsFollowed) {
+  const TestWindow window = OpenInFront(L"On the second", OnTheSecond);
+  RaiseAll(window);
+  ASSERT_TRUE(StaysAt(window, OnTheSecond)) << "moved with no bar on its monitor";
+
+  const HWND made = Taskbar().AddSecondaryBar(SecondTopBar);
+  window.Raise(EVENT_SYSTEM_FOREGROUND);
+  EXPECT_TRUE(WaitForMove(window, OnTheSecond.WithTop(BarHeight))) << "under the bar made later";
+
+  const HWND renewed = Taskbar().RenewSecondaryBars().front();
+  EXPECT_NE(renewed, made);
+  EXPECT_FALSE(::IsWindow(made));
+  window.MoveTo(OnTheSecond);
+  window.Raise(EVENT_SYSTEM_FOREGROUND);
+  EXPECT_TRUE(WaitForRect(window.Handle(), OnTheSecond.WithTop(BarHeight)))
+      << "under the bar made anew";
+}
+
+TEST_F(TwoMonitors, AHiddenBarIsNoBar) {
+  SecondaryBar hidden = SecondTopBar;
+  hidden.visible = false;
+  Taskbar().ShowSecondaryBars({hidden});
+  const TestWindow window = OpenInFront(L"On the second", OnTheSecond);
+  RaiseAll(window);
+  EXPECT_TRUE(StaysAt(window, OnTheSecond));
+  EXPECT_TRUE(StillMovesWindows());
+}
+
+// A bar that hides itself covers the windows only while it is shown. The main bar keeps its rule.
+TEST_F(TwoMonitors, WithAutoHideSetSecondaryBarsAreNotFollowed) {
+  Taskbar().SetState(ABS_AUTOHIDE);
+  Taskbar().ShowSecondaryBars({SecondTopBar});
+  const TestWindow window = OpenInFront(L"On the second", OnTheSecond);
+  RaiseAll(window);
+  EXPECT_TRUE(StaysAt(window, OnTheSecond));
+  EXPECT_TRUE(StillMovesWindows()) << "under the main bar";
+}
+
+TEST_F(TwoMonitors, WithTheMainTaskbarAtTheBottomTheProgramStillEnds) {
+  Taskbar().ShowSecondaryBars({SecondTopBar});
+  const TestWindow window = OpenInFront(L"On the second", OnTheSecond);
+  Taskbar().Dock({ABE_BOTTOM, {0, ScreenHeight - BarHeight, ScreenWidth, ScreenHeight}});
+  window.Raise(EVENT_SYSTEM_FOREGROUND);
+  EXPECT_EQ(brenvolt().process().WaitForExit(), 0u) << "did not end after the event";
+  EXPECT_TRUE(StaysAt(window, OnTheSecond));
 }
 
 // How the bar came to the second monitor. The shell replaces its taskbar window when it

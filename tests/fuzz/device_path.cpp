@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (prefixDrive < Letters && devices[prefixDrive]) {
     path.insert(0, devices[prefixDrive]->view());
   }
-  const NameText input(path);
+  // The second way reads paths far longer than a name buffer.
+  const std::u16string_view input(path);
 
   int asked = 0;
   int lastAsked = -1;
@@ -77,14 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!input.empty()) BRENVOLT_FUZZ_CHECK(asked == inMaskUpToWinner);
+  // Either form comes out as a name buffer holds it: its first 259 units when it is longer.
+  const std::size_t held = brenvolt::NameBufferOffered - 1;
   if (winner < 0) {
-    BRENVOLT_FUZZ_CHECK(result == input.view());
+    BRENVOLT_FUZZ_CHECK(result == input.substr(0, held));
     return 0;
   }
   std::u16string expected{static_cast<char16_t>(u'A' + winner), u':'};
-  expected += input.view().substr(devices[winner]->size());
-  // A drive form longer than a name buffer would be cut, so the path stays as it is.
-  if (expected.size() > NameText::capacity) expected = input.view();
-  BRENVOLT_FUZZ_CHECK(result == expected);
+  expected += input.substr(devices[winner]->size());
+  BRENVOLT_FUZZ_CHECK(result == std::u16string_view(expected).substr(0, held));
   return 0;
 }

@@ -51,6 +51,7 @@ const Rule Rules[] = {
     {u"スタート", u"Button", u"EXPLORER.EXE", {}},
     {u"スタート メニュー", u"DV2ControlHost", {}, {}},
     {u"ジャンプ リスト", u"DV2ControlHost", {}, {}},
+    {{}, u"Shell_SecondaryTrayWnd", {}, {}},
     {{}, {}, {}, u".SCR"},
 };
 

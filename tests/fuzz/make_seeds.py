@@ -47,6 +47,7 @@ write("exclusion_rules", {
     "start-button": fields("スタート", "Button", "C:\\Windows\\explorer.exe"),
     "start-menu": fields("スタート メニュー", "DV2ControlHost", ""),
     "jump-list": fields("ジャンプ リスト", "DV2ControlHost", ""),
+    "secondary-taskbar": fields("", "Shell_SecondaryTrayWnd", "C:\\Windows\\explorer.exe"),
     "screen-saver": fields("Night", "Saver", "C:\\Savers\\Night.Scr"),
     "delimiter-after-stop": fields("x", "y", "C:\\old.scr\\tool"),
     "surrogates-and-nulls": fields("\ud800a\0", "\udc00", "C:\\a:b.SCR."),
@@ -95,5 +96,5 @@ dictionary("config_request", ["/Config", "/config", "\0"])
 dictionary("exclusion_rules", [
     "Program Manager", "表示スライダー コントロール", "ViewControlClass", "Drag", "SysDragImage",
     "スタート", "Button", "EXPLORER.EXE", "explorer.exe", "スタート メニュー", "ジャンプ リスト",
-    "DV2ControlHost", ".SCR", ".scr", "\\", ":", "."])
+    "DV2ControlHost", "Shell_SecondaryTrayWnd", ".SCR", ".scr", "\\", ":", "."])
 dictionary("device_path", [VOLUME, "\\Device\\", "\\", ":"])

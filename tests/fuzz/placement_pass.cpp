@@ -24,6 +24,9 @@ namespace {
 
 enum class Ask {
   TaskbarPos,
+  TaskbarState,
+  SecondaryTaskbars,
+  MonitorRect,
   Close,
   Foreground,
   Visible,
@@ -57,6 +60,7 @@ struct Answer {
   TRect rect;
   std::uint32_t style = 0;
   MonitorHandle monitor = 0;
+  std::vector<SecondaryTaskbar> bars;
   // The monitor list when a monitor was answered, or as rebuilt by an enumeration.
   std::vector<DisplayMonitor> monitors;
   MoveCall move;
@@ -118,6 +122,19 @@ class Observer final : public Desktop, public ResidentWindow {
     if (second && Found(pass.answers[0].taskbar) && AtTop(position)) ReachGuard(pass, answer);
     return position;
   }
+  Hwnd FindTaskbarWindow() override { return desktop_.FindTaskbarWindow(); }
+  Hwnd TaskbarWindow() const override { return desktop_.TaskbarWindow(); }
+  std::uint32_t GetTaskbarState() override {
+    const std::uint32_t state = desktop_.GetTaskbarState();
+    Add(Ask::TaskbarState, 0).number = static_cast<std::int32_t>(state);
+    return state;
+  }
+  std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override {
+    const std::size_t stored = desktop_.FindSecondaryTaskbars(bars);
+    Add(Ask::SecondaryTaskbars, 0)
+        .bars.assign(bars.begin(), bars.begin() + static_cast<std::ptrdiff_t>(stored));
+    return stored;
+  }
   void Close() override {
     desktop_.Close();
     Add(Ask::Close, 0);
@@ -172,6 +189,14 @@ class Observer final : public Desktop, public ResidentWindow {
     answer.monitors = list_;
     return monitor;
   }
+  bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override {
+    const bool read = desktop_.GetMonitorRect(monitor, rect);
+    Answer& answer = Add(Ask::MonitorRect, 0);
+    answer.monitor = monitor;
+    answer.yes = read;
+    answer.rect = rect;
+    return read;
+  }
   std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override {
     const std::size_t stored = desktop_.EnumDisplayMonitors(monitors);
     list_.assign(monitors.begin(), monitors.begin() + static_cast<std::ptrdiff_t>(stored));
@@ -189,9 +214,10 @@ class Observer final : public Desktop, public ResidentWindow {
   void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override {
     Add(Ask::Move, window).move = MoveCall{window, x, y};
     CountMove(window, Current().overlapped);
-    // Passes nested inside the move run here; the guard records the event window they leave.
+    // Passes nested inside the move run here; the guard records the window moved, which was
+    // the event window until the auto-hide query.
     desktop_.MoveWindowTo(window, x, y);
-    guardWindow_ = eventWindow_;
+    guardWindow_ = window;
   }
 
  private:
@@ -280,7 +306,7 @@ class Walk {
   // miss.
   struct ListEntry {
     int index = -1;
-    TRect rect;
+    MonitorHandle handle = 0;
   };
   ListEntry MonitorEntry(Hwnd window, MonitorDefault fallback) {
     const Answer& answer = Next(Ask::Monitor, window);
@@ -292,7 +318,7 @@ class Walk {
       index = IndexIn(*list, answer.monitor);
     }
     if (index < 0) return {};
-    return {index, (*list)[static_cast<std::size_t>(index)].rect};
+    return {index, answer.monitor};
   }
 
  private:
@@ -329,13 +355,31 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
   const std::u16string& className = walk.Next(Ask::ClassName, window).text;
   if (className.empty() || IsExcludedWindow(title, className, path)) return walk.End();
 
-  // The window's own monitor, as the list held it then, gives the full-screen size.
+  // The window's own monitor, asked for its size only at the full-screen test.
   const Walk::ListEntry onMonitor = walk.MonitorEntry(window, MonitorDefault::Null);
   if (onMonitor.index < 0) return walk.End();
   const int windowMonitor = std::max(walk.MonitorEntry(window, MonitorDefault::Nearest).index, 0);
   const int taskbarMonitor =
       std::max(walk.MonitorEntry(taskbarWindow, MonitorDefault::Nearest).index, 0);
-  if (windowMonitor != taskbarMonitor) return walk.End();
+  // On another monitor, the lowest bar docked at that monitor's top as it is now gives the
+  // target, unless the taskbars hide themselves.
+  std::int32_t targetTop = taskbar.Bottom;
+  if (windowMonitor != taskbarMonitor) {
+    const Answer& monitorRect = walk.Next(Ask::MonitorRect);
+    BRENVOLT_FUZZ_CHECK(monitorRect.monitor == onMonitor.handle);
+    if (!monitorRect.yes) return walk.End();
+    const TRect& m = monitorRect.rect;
+    std::optional<std::int32_t> lowest;
+    for (const SecondaryTaskbar& bar : walk.Next(Ask::SecondaryTaskbars).bars) {
+      const TRect& b = bar.rect;
+      const bool docked = bar.visible && b.Left == m.Left && b.Right == m.Right && b.Top == m.Top &&
+                          b.Top < b.Bottom && b.Bottom < m.Bottom;
+      if (docked && (!lowest || b.Bottom > *lowest)) lowest = b.Bottom;
+    }
+    if (!lowest) return walk.End();
+    if ((walk.Next(Ask::TaskbarState).number & taskbarstate::AutoHide) != 0) return walk.End();
+    targetTop = *lowest;
+  }
 
   const Answer& rect = walk.Next(Ask::Rect, window);
   const bool parked = rect.rect.Left == ParkingCoordinate && rect.rect.Top == ParkingCoordinate;
@@ -344,11 +388,14 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
   const std::int32_t top = rect.rect.Top;
   const std::int32_t width = WrappingSubtract(rect.rect.Right, left);
   const std::int32_t height = WrappingSubtract(rect.rect.Bottom, top);
-  if (top >= taskbar.Bottom) return walk.End();
+  if (top >= targetTop) return walk.End();
 
   const std::uint32_t windowStyle = walk.Next(Ask::Style, window).style;
   if (windowStyle == 0) return walk.End();
-  if (width >= onMonitor.rect.Width() && height >= onMonitor.rect.Height() &&
+  const Answer& monitorRect = walk.Next(Ask::MonitorRect);
+  BRENVOLT_FUZZ_CHECK(monitorRect.monitor == onMonitor.handle);
+  if (!monitorRect.yes) return walk.End();
+  if (width >= monitorRect.rect.Width() && height >= monitorRect.rect.Height() &&
       (windowStyle & style::ThickFrame) == 0) {
     return walk.End();
   }
@@ -366,10 +413,9 @@ void CheckPass(const PassRecord& record, Hwnd taskbarWindow) {
     if (WrappingAdd(left, width) < taskbar.Left || left > taskbar.Right) return walk.End();
   }
 
-  // Straight down onto the taskbar's bottom edge, the left edge unchanged; the move carries no
-  // size.
+  // Straight down onto the bar's bottom edge, the left edge unchanged; the move carries no size.
   const Answer& move = walk.Next(Ask::Move, window);
-  BRENVOLT_FUZZ_CHECK(move.move == (MoveCall{window, left, taskbar.Bottom}));
+  BRENVOLT_FUZZ_CHECK(move.move == (MoveCall{window, left, targetTop}));
   walk.End();
 }
 
@@ -403,10 +449,10 @@ const std::u16string ClassNames[] = {
 const std::u16string ImagePaths[] = {u"", u"C:\\Tools\\editor.exe", u"C:\\Windows\\explorer.exe",
                                      u"C:\\Savers\\Night.Scr", std::u16string(270, u'p')};
 const char* const HookedRequests[] = {
-    "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",   "GetWindowTextLengthW",
-    "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow", "EnumDisplayMonitors",
-    "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",  "MoveWindowTo",
-    "IsTopLevelWindow",
+    "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",       "GetWindowTextLengthW",
+    "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow",     "EnumDisplayMonitors",
+    "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",      "MoveWindowTo",
+    "IsTopLevelWindow", "GetMonitorRect",      "FindSecondaryTaskbars", "GetTaskbarState",
 };
 
 template <class T, std::size_t N>
@@ -421,15 +467,17 @@ class Driver {
   void Run() {
     // The screen object builds its monitor list when the program starts, before any event.
     SetMonitors();
+    desktop_.taskbarClassWindow = TaskbarHwnd;
+    observer_.FindTaskbarWindow();
     screen_.emplace(observer_);
-    engine_.emplace(observer_, *screen_, observer_, eventWindow_, taskbarWindow_);
+    engine_.emplace(observer_, *screen_, observer_, eventWindow_);
     constexpr int MaxSteps = 64;
     for (int step = 0; step < MaxSteps && input_.remaining_bytes() > 0; ++step) Step();
   }
 
  private:
   void Step() {
-    switch (input_.ConsumeIntegralInRange(0, 9)) {
+    switch (input_.ConsumeIntegralInRange(0, 11)) {
       case 0:
         SetWindow(PickWindow());
         break;
@@ -456,6 +504,14 @@ class Driver {
         break;
       case 8:
         for (int i = input_.ConsumeIntegralInRange(1, 8); i > 0; --i) Pass(eventWindow_);
+        break;
+      case 9:
+        SetSecondaryTaskbars();
+        break;
+      case 10:
+        desktop_.taskbarState = input_.ConsumeBool()
+                                    ? (input_.ConsumeBool() ? taskbarstate::AutoHide : 0u)
+                                    : input_.ConsumeIntegral<std::uint32_t>();
         break;
       default:
         Pass(PickWindow());
@@ -522,6 +578,29 @@ class Driver {
     window.parent = (flags & 0x40) != 0 ? PickWindow() : 0;
   }
 
+  // Mostly bars along the top of one of the monitors as they now are, some of them hidden or cut
+  // short, beside bars anywhere.
+  void SetSecondaryTaskbars() {
+    desktop_.secondaryTaskbars.clear();
+    for (int i = input_.ConsumeIntegralInRange(0, 3); i > 0; --i) {
+      SecondaryTaskbar bar;
+      if (input_.ConsumeBool()) {
+        const MonitorHandle monitor = Pick(input_, MonitorHandles);
+        const auto known = desktop_.monitorRects.find(monitor);
+        const TRect m = known == desktop_.monitorRects.end() ? SimulatedDesktop::DefaultMonitorRect
+                                                             : known->second;
+        bar.rect = TRect{m.Left, m.Top, m.Right,
+                         WrappingAdd(m.Top, input_.ConsumeIntegralInRange(-1, 80))};
+        if (input_.ConsumeIntegralInRange(0, 3) == 0)
+          bar.rect.Right = WrappingSubtract(bar.rect.Right, 1);
+      } else {
+        bar.rect = PickRect();
+      }
+      bar.visible = input_.ConsumeIntegralInRange(0, 3) != 0;
+      desktop_.secondaryTaskbars.push_back(bar);
+    }
+  }
+
   void SetMonitors() {
     desktop_.monitors.clear();
     for (int i = input_.ConsumeIntegralInRange(0, 4); i > 0; --i) {
@@ -582,7 +661,7 @@ class Driver {
     PassRecord record;
     record.answers.reserve(32);
     observer_.AsPass(record, [this] { engine_->Proc_Main(); });
-    CheckPass(record, taskbarWindow_);
+    CheckPass(record, desktop_.TaskbarWindow());
     const RepeatGuard& guard = engine_->Guard();
     BRENVOLT_FUZZ_CHECK(guard.MProcHandle == observer_.GuardWindow());
     BRENVOLT_FUZZ_CHECK(static_cast<std::uint64_t>(guard.MProcC) ==
@@ -592,7 +671,6 @@ class Driver {
   FuzzedDataProvider& input_;
   SimulatedDesktop desktop_;
   Hwnd eventWindow_ = 0;
-  Hwnd taskbarWindow_ = TaskbarHwnd;
   Observer observer_;
   std::optional<TScreen> screen_;
   std::optional<PlacementEngine> engine_;

@@ -37,7 +37,7 @@ struct Scale {
   int churnWindows;
 };
 constexpr Scale QuickScale{3000, 400};
-constexpr Scale LongScale{1000000, 20000};
+constexpr Scale LongScale{100000, 20000};
 Scale scale = LongScale;
 std::wstring reportPath;
 

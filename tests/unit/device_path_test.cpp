@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -25,8 +26,8 @@ class DosDevices {
       : names_(names) {}
 
   std::u16string Rewrite(std::u16string_view path, std::uint32_t mask) {
-    const NameText rewritten = RewriteDevicePath(
-        NameText(path), mask, [this](std::u16string_view drive, NameText& device) {
+    const NameText rewritten =
+        RewriteDevicePath(path, mask, [this](std::u16string_view drive, NameText& device) {
           asked_.emplace_back(drive);
           const auto name = names_.find(std::u16string(drive));
           if (name == names_.end()) return false;
@@ -75,15 +76,34 @@ TEST(RewriteDevicePath, ZIsTriedAndCanMatch) {
   EXPECT_EQ(devices.Asked(), (std::vector<std::u16string>{u"C:", u"Z:"}));
 }
 
-// A drive form longer than the device form it replaces cannot be cut: the cut would lose the
-// extension that the exclusion rules read.
-TEST(RewriteDevicePath, KeepsTheDeviceFormWhenTheDriveFormWouldNotFit) {
+// Asked with a buffer as long as the longest path, the second way can read a device form of any
+// length; whichever form it gives is then cut as the first way's request cuts a path too long for
+// a name buffer: to its first 259 units.
+TEST(RewriteDevicePath, GivesEitherFormAsANameBufferHoldsIt) {
+  const std::u16string device = u"\\Device\\HarddiskVolume1";
+  DosDevices devices({{u"C:", device}});
+  for (const std::size_t driveLength : {std::size_t{258}, std::size_t{259}, std::size_t{260},
+                                        std::size_t{261}, std::size_t{32767 - 21}}) {
+    std::u16string drivePath = u"C:\\";
+    drivePath.append(driveLength - drivePath.size() - 4, u'a');
+    drivePath += u".scr";
+    const std::u16string devicePath = device + drivePath.substr(2);
+    const std::size_t held = std::min(driveLength, NameBufferOffered - 1);
+    EXPECT_EQ(devices.Rewrite(devicePath, DriveBit(u'C')), drivePath.substr(0, held))
+        << driveLength << " units";
+    EXPECT_EQ(devices.Rewrite(devicePath, 0), devicePath.substr(0, NameBufferOffered - 1))
+        << driveLength << " units, no drive";
+  }
+}
+
+// A device name shorter than the drive name makes the drive form the longer one.
+TEST(RewriteDevicePath, CutsADriveFormLongerThanItsDeviceForm) {
   DosDevices devices({{u"C:", u"X"}});
   std::u16string path = u"X\\";
-  path.append(NameText::capacity - path.size() - 4, u'a');
+  path.append(NameBufferOffered - 1 - path.size() - 4, u'a');
   path += u".scr";
-  ASSERT_EQ(path.size(), NameText::capacity);
-  EXPECT_EQ(devices.Rewrite(path, DriveBit(u'C')), path);
+  ASSERT_EQ(path.size(), NameBufferOffered - 1);
+  EXPECT_EQ(devices.Rewrite(path, DriveBit(u'C')), (u"C:" + path.substr(1)).substr(0, 259));
   EXPECT_EQ(devices.Rewrite(u"X\\a.scr", DriveBit(u'C')), u"C:\\a.scr");
 }
 

@@ -73,6 +73,12 @@ const ExclusionCase ExclusionCases[] = {
     {"JumpListOtherClass", u"ジャンプ リスト", u"Button", u"", false},
     {"JumpListTitleWithStartClass", u"ジャンプ リスト", u"Button", Explorer, false},
 
+    {"SecondaryTaskbar", u"", u"Shell_SecondaryTrayWnd", Explorer, true},
+    {"SecondaryTaskbarTitledAnyProcess", u"Taskbar", u"Shell_SecondaryTrayWnd", u"", true},
+    {"SecondaryTaskbarClassOtherCase", u"Taskbar", u"shell_secondarytraywnd", Explorer, false},
+    {"SecondaryTaskbarClassTrailingBlank", u"Taskbar", u"Shell_SecondaryTrayWnd ", Explorer, false},
+    {"MainTaskbarClass", u"Taskbar", u"Shell_TrayWnd", Explorer, false},
+
     {"ScreenSaver", u"Night", u"WindowsScreenSaverClass", u"C:\\Savers\\Night.Scr", true},
     {"ScreenSaverLowerCase", u"Night", u"Saver", u"C:\\Savers\\night.scr", true},
     {"ScreenSaverAfterColon", u"Night", u"Saver", u"C:.scr", true},

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "core/event_intake.h"
 #include "core/placement_engine.h"
 #include "core/screen.h"
 #include "simulated_desktop.h"
@@ -53,23 +54,26 @@ struct PlacementFixture : ::testing::Test {
     other.monitor = FirstMonitor;
 
     desktop.foreground = AppWindow;
+    desktop.taskbarClassWindow = TaskbarHwnd;
+    desktop.FindTaskbarWindow();
   }
 
   // The screen object builds its monitor list when it is made, so a test that changes the
   // monitors before its first pass gets a list that matches them.
-  PlacementEngine& Engine() {
-    if (!engine) {
+  EventIntake& Intake() {
+    if (!intake) {
       screen.emplace(desktop);
-      engine.emplace(desktop, *screen, desktop, eventWindow, taskbarWindow);
+      intake.emplace(desktop, *screen, desktop);
     }
-    return *engine;
+    return *intake;
   }
+  const RepeatGuard& Guard() { return Intake().Guard(); }
 
-  // One pass; the record then holds only this pass's requests.
-  void Pass() {
-    PlacementEngine& placement = Engine();
+  // One pass for an event of eventWindow; the record then holds only this pass's requests.
+  PassEnd Pass() {
+    EventIntake& events = Intake();
     desktop.ClearRequests();
-    placement.Proc_Main();
+    return events.Accept(eventWindow);
   }
 
   // Brings the guard to (AppWindow, count) the only way the program can: a pass that moves the
@@ -77,18 +81,18 @@ struct PlacementFixture : ::testing::Test {
   void GuardAt(std::int32_t count) {
     eventWindow = AppWindow;
     for (std::int32_t i = 0; i <= count; ++i) Pass();
-    ASSERT_EQ(Engine().Guard().MProcHandle, AppWindow);
-    ASSERT_EQ(Engine().Guard().MProcC, count);
+    ASSERT_EQ(Guard().MProcHandle, AppWindow);
+    ASSERT_EQ(Guard().MProcC, count);
   }
 
   SimWindow& App() { return desktop.Window(AppWindow); }
   bool Moved() const { return desktop.Count("MoveWindowTo") > 0; }
 
   SimulatedDesktop desktop;
+  // The window of the next event.
   Hwnd eventWindow = AppWindow;
-  Hwnd taskbarWindow = TaskbarHwnd;
   std::optional<TScreen> screen;
-  std::optional<PlacementEngine> engine;
+  std::optional<EventIntake> intake;
 };
 
 }  // namespace brenvolt

@@ -14,7 +14,7 @@ namespace {
 using PlacementPass = PlacementFixture;
 
 TEST_F(PlacementPass, AsksInOrderAndMovesTheWindowOntoTheTaskbar) {
-  Pass();
+  EXPECT_EQ(Pass(), PassEnd::Moved);
   const std::vector<std::string> expected = {
       "GetTaskbarPos",
       "GetTaskbarPos",
@@ -33,13 +33,14 @@ TEST_F(PlacementPass, AsksInOrderAndMovesTheWindowOntoTheTaskbar) {
       "MonitorFromWindow(0x20, NEAREST)",
       "GetWindowRect(0x10)",
       "GetWindowStyle(0x10)",
+      "GetMonitorRect(0x1001)",
       "GetWindowStyle(0x10)",
       "MoveWindowTo(0x10, 100, 40)",
   };
   EXPECT_EQ(desktop.RequestTexts(), expected);
   EXPECT_EQ(App().rect, (TRect{100, 40, 900, 640}));
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().Guard().MProcC, 0);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcC, 0);
   EXPECT_EQ(desktop.CloseCount(), 0);
 }
 
@@ -49,6 +50,7 @@ struct EndCase {
   std::function<void(PlacementFixture&)> setUp;
   std::string lastRequest;
   std::size_t requestCount;
+  PassEnd end;
 };
 
 void PrintTo(const EndCase& endCase, std::ostream* out) {
@@ -59,10 +61,19 @@ class PassEnds : public PlacementFixture, public ::testing::WithParamInterface<E
 
 TEST_P(PassEnds, AtTheStepThatTestsTheChangedFact) {
   GetParam().setUp(*this);
-  Pass();
+  EXPECT_EQ(Pass(), GetParam().end) << desktop.RecordText();
   EXPECT_EQ(desktop.LastRequest(), GetParam().lastRequest) << desktop.RecordText();
   EXPECT_EQ(desktop.Requests().size(), GetParam().requestCount) << desktop.RecordText();
   EXPECT_EQ(desktop.Count("MoveWindowTo"), 0u) << desktop.RecordText();
+}
+
+// The window on the second monitor, 20 pixels under the 48-pixel bar that the shell shows along
+// that monitor's top.
+constexpr TRect SecondTopBar{1920, 0, 3200, 48};
+void UnderSecondaryBar(PlacementFixture& f, TRect bar = SecondTopBar) {
+  f.App().monitor = SecondMonitor;
+  f.App().rect = TRect{2000, 28, 2800, 628};
+  f.desktop.secondaryTaskbars = {{bar, true}};
 }
 
 void SingleMonitorUnderNarrowTaskbar(PlacementFixture& f, TRect windowRect) {
@@ -73,43 +84,43 @@ void SingleMonitorUnderNarrowTaskbar(PlacementFixture& f, TRect windowRect) {
 
 const EndCase EndCases[] = {
     {"NoTaskbar", [](PlacementFixture& f) { f.desktop.taskbar.answered = false; }, "GetTaskbarPos",
-     1},
+     1, PassEnd::NoTaskbar},
     {"UnknownTaskbarEdge", [](PlacementFixture& f) { f.desktop.taskbar.uEdge = 4; },
-     "GetTaskbarPos", 1},
+     "GetTaskbarPos", 1, PassEnd::NoTaskbar},
     {"TaskbarAtTheBottom", [](PlacementFixture& f) { f.desktop.taskbar.uEdge = abe::Bottom; },
-     "Close", 3},
+     "Close", 3, PassEnd::Closed},
     {"TaskbarAtTheLeft", [](PlacementFixture& f) { f.desktop.taskbar.uEdge = abe::Left; }, "Close",
-     3},
+     3, PassEnd::Closed},
     {"TaskbarAtTheRight", [](PlacementFixture& f) { f.desktop.taskbar.uEdge = abe::Right; },
-     "Close", 3},
+     "Close", 3, PassEnd::Closed},
     {"TaskbarGoneAtTheSecondQuery",
      [](PlacementFixture& f) {
        f.desktop.taskbarAnswers = {f.desktop.taskbar, TaskbarPosition{}};
      },
-     "GetTaskbarPos", 2},
+     "GetTaskbarPos", 2, PassEnd::NoTaskbar},
     {"UnknownEdgeAtTheSecondQuery",
      [](PlacementFixture& f) {
        TaskbarPosition unknown = f.desktop.taskbar;
        unknown.uEdge = 4;
        f.desktop.taskbarAnswers = {f.desktop.taskbar, unknown};
      },
-     "GetTaskbarPos", 2},
+     "GetTaskbarPos", 2, PassEnd::NoTaskbar},
     {"RepeatGuard",
      [](PlacementFixture& f) {
        f.GuardAt(2);
        f.App().rect = TRect{100, 20, 900, 620};
      },
-     "GetTaskbarPos", 2},
+     "GetTaskbarPos", 2, PassEnd::Guard},
     {"EventForABackgroundWindow", [](PlacementFixture& f) { f.eventWindow = OtherWindow; },
-     "GetForegroundWindow", 3},
+     "GetForegroundWindow", 3, PassEnd::NotForeground},
     {"ForegroundChangedSinceTheEvent", [](PlacementFixture& f) { f.desktop.foreground = 0x40; },
-     "GetForegroundWindow", 3},
+     "GetForegroundWindow", 3, PassEnd::NotForeground},
     {"NoForegroundWindow",
      [](PlacementFixture& f) {
        f.eventWindow = 0;
        f.desktop.foreground = 0;
      },
-     "GetForegroundWindow", 3},
+     "GetForegroundWindow", 3, PassEnd::NotForeground},
     {"ForegroundIsTheTaskbar",
      [](PlacementFixture& f) {
        f.eventWindow = TaskbarHwnd;
@@ -117,81 +128,178 @@ const EndCase EndCases[] = {
        f.desktop.Window(TaskbarHwnd).title = u"Taskbar";
        f.desktop.Window(TaskbarHwnd).rect = TRect{0, -10, 1920, 30};
      },
-     "GetForegroundWindow", 3},
-    {"Hidden", [](PlacementFixture& f) { f.App().visible = false; }, "IsWindowVisible(0x10)", 4},
-    {"Disabled", [](PlacementFixture& f) { f.App().enabled = false; }, "IsWindowEnabled(0x10)", 5},
-    {"Maximised", [](PlacementFixture& f) { f.App().maximised = true; }, "IsZoomed(0x10)", 6},
-    {"Minimised", [](PlacementFixture& f) { f.App().minimised = true; }, "IsIconic(0x10)", 7},
+     "GetForegroundWindow", 3, PassEnd::NotForeground},
+    {"Hidden", [](PlacementFixture& f) { f.App().visible = false; }, "IsWindowVisible(0x10)", 4,
+     PassEnd::NotOrdinary},
+    {"Disabled", [](PlacementFixture& f) { f.App().enabled = false; }, "IsWindowEnabled(0x10)", 5,
+     PassEnd::NotOrdinary},
+    {"Maximised", [](PlacementFixture& f) { f.App().maximised = true; }, "IsZoomed(0x10)", 6,
+     PassEnd::NotOrdinary},
+    {"Minimised", [](PlacementFixture& f) { f.App().minimised = true; }, "IsIconic(0x10)", 7,
+     PassEnd::NotOrdinary},
     {"Untitled", [](PlacementFixture& f) { f.App().title.clear(); }, "GetWindowTextLengthW(0x10)",
-     8},
+     8, PassEnd::NotOrdinary},
     {"GivenAParent", [](PlacementFixture& f) { f.App().parent = OtherWindow; },
-     "IsTopLevelWindow(0x10)", 9},
+     "IsTopLevelWindow(0x10)", 9, PassEnd::NotTopLevel},
     {"TitleGoneWhenRead",
      [](PlacementFixture& f) {
        f.desktop.RunDuringNext("GetProcessImagePath", [&f] { f.App().title.clear(); });
      },
-     "GetWindowTextW(0x10)", 11},
+     "GetWindowTextW(0x10)", 11, PassEnd::EmptyTitle},
     {"TitleBeginsWithNul", [](PlacementFixture& f) { f.App().title = std::u16string(u"\0x", 2); },
-     "GetWindowTextW(0x10)", 11},
+     "GetWindowTextW(0x10)", 11, PassEnd::EmptyTitle},
     {"NoClassName", [](PlacementFixture& f) { f.App().className.clear(); }, "GetClassNameW(0x10)",
-     12},
+     12, PassEnd::EmptyClassName},
     {"ExcludedByTitle", [](PlacementFixture& f) { f.App().title = u"Program Manager"; },
-     "GetClassNameW(0x10)", 12},
+     "GetClassNameW(0x10)", 12, PassEnd::Excluded},
     {"ExcludedByImage",
      [](PlacementFixture& f) { f.App().imagePath = u"C:\\Windows\\System32\\Ribbons.scr"; },
-     "GetClassNameW(0x10)", 12},
+     "GetClassNameW(0x10)", 12, PassEnd::Excluded},
     {"OnNoMonitor",
      [](PlacementFixture& f) {
        f.App().monitor = 0;
        f.App().nearestMonitor = FirstMonitor;
      },
-     "EnumDisplayMonitors", 14},
+     "EnumDisplayMonitors", 14, PassEnd::OnNoMonitor},
     {"OnAnotherMonitorThanTheTaskbar", [](PlacementFixture& f) { f.App().monitor = SecondMonitor; },
-     "MonitorFromWindow(0x20, NEAREST)", 15},
+     "FindSecondaryTaskbars", 17, PassEnd::OtherMonitor},
+    {"OnAnotherMonitorWithABarAtItsBottom",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f, TRect{1920, 976, 3200, 1024});
+     },
+     "FindSecondaryTaskbars", 17, PassEnd::OtherMonitor},
+    {"OnAnotherMonitorThatIsGoneWhenAsked",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.desktop.RunDuringNext("MonitorFromWindow", [&f] { f.desktop.monitors = {FirstMonitor}; });
+     },
+     "GetMonitorRect(0x1002)", 16, PassEnd::OtherMonitor},
+    {"UnderASecondaryBarThatHidesItself",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.desktop.taskbarState = taskbarstate::AutoHide;
+     },
+     "GetTaskbarState", 18, PassEnd::AutoHide},
+    {"BelowTheSecondaryBar",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.App().rect = TRect{2000, 48, 2800, 648};
+     },
+     "GetWindowRect(0x10)", 19, PassEnd::NotUnderTaskbar},
+    {"FullScreenUnderASecondaryBar",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.App().rect = SecondMonitorRect;
+       f.App().style = 0x90C00000;
+     },
+     "GetMonitorRect(0x1002)", 21, PassEnd::FullScreen},
+    {"TaskbarAtTheBottomBesideASecondaryTopBar",
+     [](PlacementFixture& f) {
+       UnderSecondaryBar(f);
+       f.desktop.taskbar.uEdge = abe::Bottom;
+     },
+     "Close", 3, PassEnd::Closed},
     {"RectangleUnreadable", [](PlacementFixture& f) { f.App().rectReadable = false; },
-     "GetWindowRect(0x10)", 16},
+     "GetWindowRect(0x10)", 16, PassEnd::NoRectangle},
     {"ParkedWhenMinimised",
      [](PlacementFixture& f) {
        f.App().rect = TRect{-32000, -32000, -31840, -31973};
      },
-     "GetWindowRect(0x10)", 16},
+     "GetWindowRect(0x10)", 16, PassEnd::NoRectangle},
     {"TopOnTheTaskbarEdge",
      [](PlacementFixture& f) {
        f.App().rect = TRect{100, 40, 900, 640};
      },
-     "GetWindowRect(0x10)", 16},
+     "GetWindowRect(0x10)", 16, PassEnd::NotUnderTaskbar},
     {"TopBelowTheTaskbarEdge",
      [](PlacementFixture& f) {
        f.App().rect = TRect{100, 300, 900, 900};
      },
-     "GetWindowRect(0x10)", 16},
-    {"NoStyle", [](PlacementFixture& f) { f.App().style = 0; }, "GetWindowStyle(0x10)", 17},
+     "GetWindowRect(0x10)", 16, PassEnd::NotUnderTaskbar},
+    {"NoStyle", [](PlacementFixture& f) { f.App().style = 0; }, "GetWindowStyle(0x10)", 17,
+     PassEnd::NoStyle},
+    {"MonitorGoneBeforeItsSizeIsAsked",
+     [](PlacementFixture& f) {
+       // After the list was built: the lookups still find the monitor there.
+       f.Intake();
+       f.desktop.monitors = {SecondMonitor};
+     },
+     "GetMonitorRect(0x1001)", 18, PassEnd::NoMonitorSize},
     {"FullScreenWithoutSizingBorder",
      [](PlacementFixture& f) {
        f.App().rect = TRect{0, 20, 1920, 1100};
        f.App().style = 0x10C00000;
      },
-     "GetWindowStyle(0x10)", 17},
+     "GetMonitorRect(0x1001)", 18, PassEnd::FullScreen},
     {"BareStyle", [](PlacementFixture& f) { f.App().style = 0x90000000; }, "GetWindowStyle(0x10)",
-     18},
+     19, PassEnd::BareStyle},
     {"SingleMonitorWindowAboveTheScreen",
      [](PlacementFixture& f) {
        SingleMonitorUnderNarrowTaskbar(f, TRect{300, -300, 900, -1});
      },
-     "GetWindowStyle(0x10)", 18},
+     "GetWindowStyle(0x10)", 19, PassEnd::OffTheScreen},
     {"SingleMonitorWindowLeftOfTheTaskbar",
      [](PlacementFixture& f) {
        SingleMonitorUnderNarrowTaskbar(f, TRect{-400, 20, 199, 620});
      },
-     "GetWindowStyle(0x10)", 18},
+     "GetWindowStyle(0x10)", 19, PassEnd::OffTheScreen},
     {"SingleMonitorWindowRightOfTheTaskbar",
      [](PlacementFixture& f) {
        SingleMonitorUnderNarrowTaskbar(f, TRect{1701, 20, 2200, 620});
      },
-     "GetWindowStyle(0x10)", 18},
+     "GetWindowStyle(0x10)", 19, PassEnd::OffTheScreen},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, PassEnds, ::testing::ValuesIn(EndCases), CaseName());
+
+TEST_F(PlacementPass, UnderASecondaryBarAsksInOrderAndMovesTheWindowOntoItsEdge) {
+  UnderSecondaryBar(*this);
+  EXPECT_EQ(Pass(), PassEnd::Moved) << desktop.RecordText();
+  const std::vector<std::string> afterTheMonitors = {
+      "MonitorFromWindow(0x20, NEAREST)",
+      "GetMonitorRect(0x1002)",
+      "FindSecondaryTaskbars",
+      "GetTaskbarState",
+      "GetWindowRect(0x10)",
+      "GetWindowStyle(0x10)",
+      "GetMonitorRect(0x1002)",
+      "GetWindowStyle(0x10)",
+      "MoveWindowTo(0x10, 2000, 48)",
+  };
+  const std::vector<std::string> requests = desktop.RequestTexts();
+  ASSERT_GE(requests.size(), afterTheMonitors.size());
+  EXPECT_EQ(
+      std::vector<std::string>(
+          requests.end() - static_cast<std::ptrdiff_t>(afterTheMonitors.size()), requests.end()),
+      afterTheMonitors);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
+}
+
+// The main taskbar's monitor is judged by the main taskbar alone, whatever the further bars are
+// and whether the taskbars hide themselves.
+TEST_F(PlacementPass, OnTheTaskbarsMonitorNoSecondaryBarIsAskedFor) {
+  desktop.secondaryTaskbars = {{TRect{0, 0, 1920, 60}, true}};
+  desktop.taskbarState = taskbarstate::AutoHide;
+  EXPECT_EQ(Pass(), PassEnd::Moved);
+  EXPECT_EQ(App().rect.Top, 40);
+  EXPECT_EQ(desktop.Count("FindSecondaryTaskbars") + desktop.Count("GetTaskbarState"), 0u)
+      << desktop.RecordText();
+  // Asked once, by the full-screen test alone.
+  EXPECT_EQ(desktop.Count("GetMonitorRect"), 1u) << desktop.RecordText();
+}
+
+// The auto-hide query waits for the shell, so an event queued behind the pass runs its own pass
+// inside it and leaves its window recorded as the event's.
+TEST_F(PlacementPass, APassInsideTheAutoHideQueryLeavesTheMoveToThisPassAndItsRecord) {
+  UnderSecondaryBar(*this);
+  desktop.RunDuringNext("GetTaskbarState", [this] {
+    EXPECT_EQ(Intake().Accept(OtherWindow), PassEnd::NotForeground);
+  });
+  EXPECT_EQ(Pass(), PassEnd::Moved) << desktop.RecordText();
+  EXPECT_EQ(App().rect.Top, 48);
+  EXPECT_EQ(Intake().LastEventWindow(), OtherWindow);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow) << "recorded the nested pass's window";
+}
 
 TEST_F(PlacementPass, NoTaskbarAtEitherQueryLeavesTheGuardAndTheProgramAlone) {
   GuardAt(1);
@@ -201,8 +309,8 @@ TEST_F(PlacementPass, NoTaskbarAtEitherQueryLeavesTheGuardAndTheProgramAlone) {
   desktop.taskbarAnswers = {desktop.taskbar, TaskbarPosition{}};
   Pass();
   EXPECT_EQ(desktop.CloseCount(), 0);
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().Guard().MProcC, 1);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcC, 1);
 
   // Once it answers again, the next event moves the window.
   App().rect = TRect{100, 20, 900, 620};
@@ -215,8 +323,8 @@ TEST_F(PlacementPass, TaskbarAwayFromTheTopClosesOnceAndLeavesTheGuard) {
   desktop.taskbar.uEdge = abe::Bottom;
   Pass();
   EXPECT_EQ(desktop.CloseCount(), 1);
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().Guard().MProcC, 1);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcC, 1);
   // Until the program has ended, every further event asks again.
   Pass();
   EXPECT_EQ(desktop.CloseCount(), 2);
@@ -295,8 +403,7 @@ void PrintTo(const SizeCase& sizeCase, std::ostream* out) {
   *out << sizeCase.name;
 }
 
-class ScreenSizedWindow : public PlacementFixture, public ::testing::WithParamInterface<SizeCase> {
- protected:
+struct BarMonitorFixture : PlacementFixture {
   // The taskbar along the top of that monitor, and the window on it.
   void OnMonitor(MonitorHandle monitor, TRect monitorRect) {
     desktop.monitorRects[monitor] = monitorRect;
@@ -306,12 +413,15 @@ class ScreenSizedWindow : public PlacementFixture, public ::testing::WithParamIn
   }
 };
 
+class ScreenSizedWindow : public BarMonitorFixture,
+                          public ::testing::WithParamInterface<SizeCase> {};
+
 TEST_P(ScreenSizedWindow, StaysOnlyWhenAtLeastMonitorSizedWithoutSizingBorder) {
   OnMonitor(GetParam().monitor, desktop.monitorRects.at(GetParam().monitor));
   App().rect = GetParam().rect;
   App().style = GetParam().style;
-  Pass();
-  EXPECT_EQ(Moved(), GetParam().moves) << desktop.RecordText();
+  EXPECT_EQ(Pass(), GetParam().moves ? PassEnd::Moved : PassEnd::FullScreen)
+      << desktop.RecordText();
 }
 
 // The first monitor is the primary, 1920 x 1080; the second, 1280 x 1024, lies right of it.
@@ -339,6 +449,58 @@ TEST_F(ScreenSizedWindow, PrimarySizedOnALargerMonitorIsMoved) {
   EXPECT_TRUE(Moved()) << desktop.RecordText();
 }
 
+// A resolution change keeps the monitor's handle and tells the monitor list nothing: the second
+// pass must judge the same window by the monitor's new size, not by the list's old rectangle.
+struct ResolutionCase {
+  const char* name;
+  TRect before;
+  TRect after;
+  TRect window;  // without a sizing border, under the taskbar
+  bool movesBefore;
+  bool movesAfter;
+};
+
+void PrintTo(const ResolutionCase& resolutionCase, std::ostream* out) {
+  *out << resolutionCase.name;
+}
+
+class ResolutionChange : public BarMonitorFixture,
+                         public ::testing::WithParamInterface<ResolutionCase> {};
+
+TEST_P(ResolutionChange, FullScreenIsJudgedByTheMonitorsSizeAtThePass) {
+  const ResolutionCase& change = GetParam();
+  OnMonitor(FirstMonitor, change.before);
+  App().style = 0x10C00000;
+  App().rect = change.window;
+  EXPECT_EQ(Pass(), change.movesBefore ? PassEnd::Moved : PassEnd::FullScreen)
+      << desktop.RecordText();
+
+  desktop.monitorRects[FirstMonitor] = change.after;
+  App().rect = change.window;
+  EXPECT_EQ(Pass(), change.movesAfter ? PassEnd::Moved : PassEnd::FullScreen)
+      << desktop.RecordText();
+  EXPECT_EQ(desktop.Count("GetMonitorRect"), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count("EnumDisplayMonitors"), 0u) << "the list was rebuilt";
+}
+
+const ResolutionCase ResolutionCases[] = {
+    {"LoweredWindowBecomesFullScreen",
+     {0, 0, 1280, 800},
+     {0, 0, 1024, 768},
+     {0, 20, 1024, 788},
+     true,
+     false},
+    {"RaisedWindowIsNoLongerFullScreen",
+     {0, 0, 1024, 768},
+     {0, 0, 1280, 800},
+     {0, 20, 1100, 800},
+     false,
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(SameMonitorHandle, ResolutionChange, ::testing::ValuesIn(ResolutionCases),
+                         CaseName());
+
 struct MonitorCountCase {
   const char* name;
   std::size_t monitorCount;
@@ -357,8 +519,8 @@ TEST_P(SingleMonitorStep, TestsTheWindowsPlaceOnlyWithOneMonitor) {
   desktop.monitors.resize(GetParam().monitorCount);
   desktop.taskbar.rc = TRect{200, 0, 1700, 40};
   App().rect = GetParam().rect;
-  Pass();
-  EXPECT_EQ(Moved(), GetParam().moves) << desktop.RecordText();
+  EXPECT_EQ(Pass(), GetParam().moves ? PassEnd::Moved : PassEnd::OffTheScreen)
+      << desktop.RecordText();
 }
 
 // The taskbar spans 200 to 1700 and ends at 40.

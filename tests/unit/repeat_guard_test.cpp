@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "case_name.h"
 #include "placement_fixture.h"
 
@@ -27,12 +29,12 @@ class RepeatGuard : public PlacementFixture {
 
 TEST_F(RepeatGuard, AfterAMoveTwoMorePassesAreEvaluatedAndTheThirdEndsAtTheGuard) {
   EXPECT_TRUE(PassMoves(AppWindow));
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().Guard().MProcC, 0);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcC, 0);
   EXPECT_TRUE(PassMoves(AppWindow));
-  EXPECT_EQ(Engine().Guard().MProcC, 1);
+  EXPECT_EQ(Guard().MProcC, 1);
   EXPECT_TRUE(PassMoves(AppWindow));
-  EXPECT_EQ(Engine().Guard().MProcC, 2);
+  EXPECT_EQ(Guard().MProcC, 2);
   EXPECT_FALSE(PassMoves(AppWindow));
   EXPECT_TRUE(EndedAtGuard()) << desktop.RecordText();
   EXPECT_FALSE(PassMoves(AppWindow));
@@ -43,7 +45,7 @@ TEST_F(RepeatGuard, AfterAMoveTwoMorePassesAreEvaluatedAndTheThirdEndsAtTheGuard
 TEST_F(RepeatGuard, RefusedMoveIsRecordedAsAMove) {
   EXPECT_TRUE(PassMoves(AppWindow));
   EXPECT_EQ(App().rect, (TRect{100, 20, 900, 620}));
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
 }
 
 TEST_F(RepeatGuard, PassForWindowZeroLetsTwoMorePassesBeEvaluated) {
@@ -52,8 +54,8 @@ TEST_F(RepeatGuard, PassForWindowZeroLetsTwoMorePassesBeEvaluated) {
 
   EXPECT_FALSE(PassMoves(0));
   EXPECT_EQ(desktop.LastRequest(), "GetForegroundWindow");
-  EXPECT_EQ(Engine().Guard().MProcC, 0);
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcC, 0);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
 
   EXPECT_TRUE(PassMoves(AppWindow));
   EXPECT_TRUE(PassMoves(AppWindow));
@@ -64,8 +66,8 @@ TEST_F(RepeatGuard, PassForWindowZeroLetsTwoMorePassesBeEvaluated) {
 TEST_F(RepeatGuard, PassForABackgroundWindowResetsTheCountButNotTheWindow) {
   for (int i = 0; i < 3; ++i) PassMoves(AppWindow);
   EXPECT_FALSE(PassMoves(OtherWindow));
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().Guard().MProcC, 0);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcC, 0);
   EXPECT_TRUE(PassMoves(AppWindow));
   EXPECT_TRUE(PassMoves(AppWindow));
   EXPECT_FALSE(PassMoves(AppWindow));
@@ -74,7 +76,7 @@ TEST_F(RepeatGuard, PassForABackgroundWindowResetsTheCountButNotTheWindow) {
 TEST_F(RepeatGuard, PassesThatEndAtTheTaskbarDoNotCount) {
   PassMoves(AppWindow);
   PassMoves(AppWindow);
-  ASSERT_EQ(Engine().Guard().MProcC, 1);
+  ASSERT_EQ(Guard().MProcC, 1);
 
   desktop.taskbar.answered = false;
   PassMoves(AppWindow);
@@ -82,51 +84,52 @@ TEST_F(RepeatGuard, PassesThatEndAtTheTaskbarDoNotCount) {
   desktop.taskbar.uEdge = abe::Right;
   PassMoves(AppWindow);
   PassMoves(OtherWindow);
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
-  EXPECT_EQ(Engine().Guard().MProcC, 1);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcC, 1);
 
   desktop.taskbar.uEdge = abe::Top;
   EXPECT_TRUE(PassMoves(AppWindow));
-  EXPECT_EQ(Engine().Guard().MProcC, 2);
+  EXPECT_EQ(Guard().MProcC, 2);
 }
 
 TEST_F(RepeatGuard, OnlyAMoveChangesTheRecordedWindow) {
   App().visible = false;
   PassMoves(AppWindow);
-  EXPECT_EQ(Engine().Guard().MProcHandle, 0u);
+  EXPECT_EQ(Guard().MProcHandle, 0u);
   App().visible = true;
   PassMoves(AppWindow);
-  EXPECT_EQ(Engine().Guard().MProcHandle, AppWindow);
+  EXPECT_EQ(Guard().MProcHandle, AppWindow);
 }
 
 TEST_F(RepeatGuard, CountStaysAtThreeOverALongRun) {
   for (int i = 0; i < 1000; ++i) {
     PassMoves(AppWindow);
-    ASSERT_LE(Engine().Guard().MProcC, 3) << "after pass " << i + 1;
+    ASSERT_LE(Guard().MProcC, 3) << "after pass " << i + 1;
   }
-  EXPECT_EQ(Engine().Guard().MProcC, 3);
+  EXPECT_EQ(Guard().MProcC, 3);
   EXPECT_EQ(desktop.Moves().size(), 3u);
 }
 
 TEST_F(RepeatGuard, WindowZeroCountsUpWhileNothingWasMoved) {
   // Before the first move the recorded window is 0, so events without a window count for it.
   EXPECT_FALSE(PassMoves(0));
-  EXPECT_EQ(Engine().Guard().MProcC, 1);
+  EXPECT_EQ(Guard().MProcC, 1);
   EXPECT_FALSE(PassMoves(0));
-  EXPECT_EQ(Engine().Guard().MProcC, 2);
+  EXPECT_EQ(Guard().MProcC, 2);
   EXPECT_FALSE(PassMoves(0));
   EXPECT_TRUE(EndedAtGuard()) << desktop.RecordText();
   for (int i = 0; i < 100; ++i) PassMoves(0);
-  EXPECT_EQ(Engine().Guard().MProcC, 3);
+  EXPECT_EQ(Guard().MProcC, 3);
 }
 
-// On a desktop whose move waits for the window and dispatches events meanwhile (a synchronous
-// MoveWindowTo), a pass can run inside the move; it overwrites the event window, and the outer pass
-// records what it finds there afterwards. The program's own move is asynchronous, so there this
-// is the recording rule alone.
+// The taskbar query waits for the shell, and events delivered meanwhile run their passes inside
+// it. A nested pass changes the event window that the outer pass then goes on to judge, not only
+// the one it records: the outer pass judges the window of the latest event.
 struct NestedCase {
   const char* name;
   Hwnd nestedEventWindow;
+  PassEnd nestedEnd;
+  PassEnd outerEnd;
   std::int32_t countAfter;
 };
 
@@ -136,24 +139,27 @@ void PrintTo(const NestedCase& nestedCase, std::ostream* out) {
 
 class NestedPass : public PlacementFixture, public ::testing::WithParamInterface<NestedCase> {};
 
-TEST_P(NestedPass, DuringTheMoveDecidesTheRecordedWindow) {
+TEST_P(NestedPass, InsideTheTaskbarQueryDecidesTheWindowTheOuterPassJudges) {
   const Hwnd nested = GetParam().nestedEventWindow;
-  desktop.RunDuringNext("MoveWindowTo", [this, nested] {
-    eventWindow = nested;
-    Engine().Proc_Main();
-  });
-  Pass();
+  std::optional<PassEnd> nestedEnd;
+  desktop.RunDuringNext("GetTaskbarPos",
+                        [this, nested, &nestedEnd] { nestedEnd = Intake().Accept(nested); });
+  EXPECT_EQ(Pass(), GetParam().outerEnd) << desktop.RecordText();
+  EXPECT_EQ(nestedEnd, GetParam().nestedEnd);
+  EXPECT_EQ(Intake().LastEventWindow(), nested);
   EXPECT_EQ(desktop.Count("GetTaskbarPos"), 4u) << desktop.RecordText();
-  ASSERT_EQ(desktop.Moves().size(), 1u) << desktop.RecordText();
-  EXPECT_EQ(Engine().Guard().MProcHandle, nested);
-  EXPECT_EQ(Engine().Guard().MProcC, GetParam().countAfter);
+  // Only a nested pass for the same window moves it, and the outer pass finds it moved.
+  EXPECT_EQ(desktop.Moves().size(), nested == AppWindow ? 1u : 0u) << desktop.RecordText();
+  EXPECT_EQ(Guard().MProcHandle, nested == AppWindow ? AppWindow : 0u);
+  EXPECT_EQ(Guard().MProcC, GetParam().countAfter);
 }
 
-// The nested pass is the first to reach the guard, where the recorded window is still 0.
+// The nested pass is the first to reach the guard, where the recorded window is still 0; the
+// outer one reaches it second, with the nested pass's window.
 const NestedCase NestedCases[] = {
-    {"SameWindow", AppWindow, 0},
-    {"OtherWindow", OtherWindow, 0},
-    {"NoWindow", 0, 1},
+    {"SameWindow", AppWindow, PassEnd::Moved, PassEnd::NotUnderTaskbar, 1},
+    {"OtherWindow", OtherWindow, PassEnd::NotForeground, PassEnd::NotForeground, 0},
+    {"NoWindow", 0, PassEnd::NotForeground, PassEnd::NotForeground, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(EventWindow, NestedPass, ::testing::ValuesIn(NestedCases), CaseName());

@@ -21,17 +21,14 @@ std::vector<MonitorHandle> Handles(const TScreen& screen) {
   return handles;
 }
 
-TEST(TScreen, BuildsTheListInEnumerationOrderWithTheRectanglesWhenMade) {
+TEST(TScreen, BuildsTheListInEnumerationOrderWhenMade) {
   SimulatedDesktop desktop;
   desktop.monitors = {M2, M1, M3};
-  const TRect rects[] = {{1920, 0, 3200, 1024}, {0, 0, 1920, 1080}, {-1024, -200, 0, 568}};
-  desktop.monitorRects = {{M2, rects[0]}, {M1, rects[1]}, {M3, rects[2]}};
   TScreen screen(desktop);
   EXPECT_EQ(desktop.RequestTexts(), (std::vector<std::string>{"EnumDisplayMonitors"}));
   EXPECT_EQ(Handles(screen), (std::vector<MonitorHandle>{M2, M1, M3}));
   for (std::size_t i = 0; i < screen.Monitors().size(); ++i) {
     EXPECT_EQ(screen.Monitors()[i].MonitorNum, static_cast<std::int32_t>(i));
-    EXPECT_EQ(screen.Monitors()[i].BoundsRect, rects[i]);
   }
 }
 

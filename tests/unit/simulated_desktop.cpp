@@ -45,6 +45,72 @@ void PrintTo(const MoveCall& move, std::ostream* out) {
   *out << "MoveWindowTo(" << HexText(move.window) << ", " << move.x << ", " << move.y << ")";
 }
 
+void PrintTo(PassEnd end, std::ostream* out) {
+  switch (end) {
+    case PassEnd::NoTaskbar:
+      *out << "NoTaskbar";
+      return;
+    case PassEnd::Closed:
+      *out << "Closed";
+      return;
+    case PassEnd::Guard:
+      *out << "Guard";
+      return;
+    case PassEnd::NotForeground:
+      *out << "NotForeground";
+      return;
+    case PassEnd::NotOrdinary:
+      *out << "NotOrdinary";
+      return;
+    case PassEnd::NotTopLevel:
+      *out << "NotTopLevel";
+      return;
+    case PassEnd::EmptyTitle:
+      *out << "EmptyTitle";
+      return;
+    case PassEnd::EmptyClassName:
+      *out << "EmptyClassName";
+      return;
+    case PassEnd::Excluded:
+      *out << "Excluded";
+      return;
+    case PassEnd::OnNoMonitor:
+      *out << "OnNoMonitor";
+      return;
+    case PassEnd::OtherMonitor:
+      *out << "OtherMonitor";
+      return;
+    case PassEnd::AutoHide:
+      *out << "AutoHide";
+      return;
+    case PassEnd::NoRectangle:
+      *out << "NoRectangle";
+      return;
+    case PassEnd::NotUnderTaskbar:
+      *out << "NotUnderTaskbar";
+      return;
+    case PassEnd::NoStyle:
+      *out << "NoStyle";
+      return;
+    case PassEnd::NoMonitorSize:
+      *out << "NoMonitorSize";
+      return;
+    case PassEnd::FullScreen:
+      *out << "FullScreen";
+      return;
+    case PassEnd::BareStyle:
+      *out << "BareStyle";
+      return;
+    case PassEnd::OffTheScreen:
+      *out << "OffTheScreen";
+      return;
+    case PassEnd::Moved:
+      *out << "Moved";
+      return;
+  }
+  *out << "PassEnd(" << static_cast<int>(end) << ")";
+}
+
 SimWindow& SimulatedDesktop::AddWindow(Hwnd handle) {
   return windows_[handle];
 }
@@ -84,7 +150,7 @@ std::size_t SimulatedDesktop::Count(std::string_view requestName) const {
 
 void SimulatedDesktop::Record(std::string name, std::optional<Hwnd> window, std::string detail) {
   requests_.push_back(Request{name, window, std::move(detail)});
-  if (name != "MoveWindowTo") RunHook(name);
+  RunHook(name);
 }
 
 void SimulatedDesktop::RunHook(const std::string& name) {
@@ -107,6 +173,24 @@ TaskbarPosition SimulatedDesktop::GetTaskbarPos() {
   const TaskbarPosition answer = taskbarAnswers.front();
   taskbarAnswers.pop_front();
   return answer;
+}
+
+Hwnd SimulatedDesktop::FindTaskbarWindow() {
+  Record("FindTaskbarWindow", std::nullopt);
+  foundTaskbarWindow_ = taskbarClassWindow;
+  return foundTaskbarWindow_;
+}
+
+std::uint32_t SimulatedDesktop::GetTaskbarState() {
+  Record("GetTaskbarState", std::nullopt);
+  return taskbarState;
+}
+
+std::size_t SimulatedDesktop::FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) {
+  Record("FindSecondaryTaskbars", std::nullopt);
+  const std::size_t stored = std::min(bars.size(), secondaryTaskbars.size());
+  std::copy_n(secondaryTaskbars.begin(), stored, bars.begin());
+  return stored;
 }
 
 void SimulatedDesktop::Close() {
@@ -198,12 +282,21 @@ MonitorHandle SimulatedDesktop::MonitorFromWindow(Hwnd window, MonitorDefault fa
 std::size_t SimulatedDesktop::EnumDisplayMonitors(std::span<DisplayMonitor> reported) {
   Record("EnumDisplayMonitors", std::nullopt);
   const std::size_t stored = std::min(reported.size(), monitors.size());
-  for (std::size_t i = 0; i < stored; ++i) {
-    const auto rect = monitorRects.find(monitors[i]);
-    reported[i] =
-        DisplayMonitor{monitors[i], rect == monitorRects.end() ? DefaultMonitorRect : rect->second};
-  }
+  for (std::size_t i = 0; i < stored; ++i)
+    reported[i] = DisplayMonitor{monitors[i], RectOf(monitors[i])};
   return stored;
+}
+
+bool SimulatedDesktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
+  Record("GetMonitorRect", std::nullopt, HexText(monitor));
+  if (std::find(monitors.begin(), monitors.end(), monitor) == monitors.end()) return false;
+  rect = RectOf(monitor);
+  return true;
+}
+
+TRect SimulatedDesktop::RectOf(MonitorHandle monitor) const {
+  const auto rect = monitorRects.find(monitor);
+  return rect == monitorRects.end() ? DefaultMonitorRect : rect->second;
 }
 
 std::int32_t SimulatedDesktop::GetSystemMetrics(SystemMetric metric) {
@@ -222,8 +315,6 @@ void SimulatedDesktop::MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y)
     TRect& rect = found->second.rect;
     rect = TRect{x, y, WrappingAdd(x, rect.Width()), WrappingAdd(y, rect.Height())};
   }
-  // As on the real desktop, the location-change event follows the move itself.
-  RunHook("MoveWindowTo");
 }
 
 }  // namespace brenvolt

@@ -63,6 +63,8 @@ struct MoveCall {
   friend bool operator==(const MoveCall&, const MoveCall&) = default;
 };
 void PrintTo(const MoveCall& move, std::ostream* out);
+// The end's name, "Moved" for PassEnd::Moved.
+void PrintTo(PassEnd end, std::ostream* out);
 
 // It also stands in for the resident window, so a close request lands in the same record.
 class SimulatedDesktop final : public Desktop, public ResidentWindow {
@@ -71,10 +73,17 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   TaskbarPosition taskbar;
   // Answers given before `taskbar`, one per request, for a taskbar that changes during a pass.
   std::deque<TaskbarPosition> taskbarAnswers;
+  // The window that FindTaskbarWindow finds.
+  Hwnd taskbarClassWindow = 0;
+  // What ABM_GETSTATE answers.
+  std::uint32_t taskbarState = 0;
+  // The further monitors' taskbars in the order a FindWindowExW loop meets them.
+  std::vector<SecondaryTaskbar> secondaryTaskbars;
   Hwnd foreground = 0;
   // The monitors in the order EnumDisplayMonitors reports them.
   std::vector<MonitorHandle> monitors;
-  // Their rectangles; a monitor not named here has DefaultMonitorRect.
+  // Their rectangles; a monitor not named here has DefaultMonitorRect. GetMonitorRect reads them
+  // when asked, so a test may change one under the same handle, as a resolution change does.
   std::map<MonitorHandle, TRect> monitorRects;
   static constexpr TRect DefaultMonitorRect{0, 0, 1920, 1080};
   std::int32_t systemMonitorCount = 1;
@@ -82,9 +91,9 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   SimWindow& AddWindow(Hwnd handle);
   SimWindow& Window(Hwnd handle);
 
-  // Runs action once, inside the next request of that name: after MoveWindowTo has moved the
-  // window, before any other request answers. The action may make further requests and may run
-  // a nested pass.
+  // Runs action once, inside the next request of that name, before it answers: the desktop
+  // changing while a pass goes on, or, inside GetTaskbarPos, an event delivered while the shell's
+  // answer is awaited, which runs a nested pass.
   void RunDuringNext(std::string requestName, std::function<void()> action);
 
   const std::vector<Request>& Requests() const { return requests_; }
@@ -100,6 +109,10 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   int CloseCount() const { return closeCount_; }
 
   TaskbarPosition GetTaskbarPos() override;
+  Hwnd FindTaskbarWindow() override;
+  Hwnd TaskbarWindow() const override { return foundTaskbarWindow_; }
+  std::uint32_t GetTaskbarState() override;
+  std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override;
   void Close() override;
   Hwnd GetForegroundWindow() override;
   bool IsWindowVisible(Hwnd window) override;
@@ -115,12 +128,15 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   bool IsTopLevelWindow(Hwnd window) override;
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
   std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> reported) override;
+  // Fails for a monitor that is not among `monitors`, as for a handle of a monitor that is gone.
+  bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
   void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override;
 
  private:
   void Record(std::string name, std::optional<Hwnd> window, std::string detail = {});
   void RunHook(const std::string& name);
+  TRect RectOf(MonitorHandle monitor) const;
   // Null for a window the desktop does not know, as for a destroyed window.
   const SimWindow* Find(Hwnd handle) const;
 
@@ -129,6 +145,7 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   std::vector<Request> requests_;
   std::vector<MoveCall> moves_;
   int closeCount_ = 0;
+  Hwnd foundTaskbarWindow_ = 0;
 };
 
 }  // namespace brenvolt

@@ -5,17 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/config_request.h"
+#include "import_patch.h"
 #include "own_thread.h"
 #include "simulated_desktop.h"
 #include "win32/app/win_event_hook.h"
 #include "win32/desktop/handle_conversion.h"
-#include "win32/desktop/taskbar_window.h"
+#include "win32/desktop/wide_text.h"
 
 namespace brenvolt {
 namespace {
@@ -27,7 +29,7 @@ class ResidentWindowTest : public ::testing::Test {
     form_->FormCreate();
     window_ = form_->Handle();
     ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(WinEventHookHandle);
+    ASSERT_TRUE(form_->Hooks());
   }
   void TearDown() override {
     form_.reset();
@@ -66,14 +68,18 @@ TEST_F(ResidentWindowTest, IsAHiddenToolWindowFoundByItsClassAndText) {
   const LONG style = ::GetWindowLongW(window_, GWL_STYLE);
   EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), WS_POPUP);
   EXPECT_NE(::GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
-  EXPECT_EQ(TaskbarWindow, FromWindow(::FindWindowW(L"Shell_TrayWnd", nullptr)));
-  EXPECT_NE(PlacementPass, nullptr);
+  EXPECT_EQ(desktop_.Count("FindTaskbarWindow"), 1u);
+  EXPECT_EQ(ActiveIntake, &form_->Intake());
 }
 
 TEST_F(ResidentWindowTest, DestroyedItLeavesNoHookAndNoPassBehind) {
+  // The destructor runs FormDestroy first, while the window still exists.
+  form_->FormDestroy();
+  EXPECT_FALSE(form_->Hooks());
+  EXPECT_EQ(ActiveIntake, nullptr);
+  EXPECT_TRUE(::IsWindow(window_));
   form_.reset();
-  EXPECT_FALSE(WinEventHookHandle);
-  EXPECT_EQ(PlacementPass, nullptr);
+  EXPECT_EQ(ActiveIntake, nullptr);
   EXPECT_FALSE(::IsWindow(window_));
   EXPECT_EQ(::FindWindowW(L"TMainForm", L"Brenvolt"), nullptr);
 }
@@ -82,7 +88,7 @@ TEST_F(ResidentWindowTest, ClosingItPostsTheQuitWithCodeZero) {
   EXPECT_EQ(::SendMessageW(window_, WM_CLOSE, 0, 0), 0);
   EXPECT_EQ(TakeQuitMessage(), 0);
   EXPECT_TRUE(::IsWindow(window_));
-  EXPECT_TRUE(WinEventHookHandle);
+  EXPECT_TRUE(form_->Hooks());
 }
 
 TEST_F(ResidentWindowTest, ACopyDataThatIsNoRequestShowsNothingAndKeepsTheHooks) {
@@ -96,8 +102,79 @@ TEST_F(ResidentWindowTest, ACopyDataThatIsNoRequestShowsNothingAndKeepsTheHooks)
   };
   for (const COPYDATASTRUCT& data : cases) SendCopyData(&data);
   EXPECT_EQ(boxes.Count(), 0);
-  EXPECT_TRUE(WinEventHookHandle);
+  EXPECT_TRUE(form_->Hooks());
   EXPECT_EQ(TakeQuitMessage(), -1);
+}
+
+struct PostedCase {
+  const char* name;
+  WPARAM wParam;
+  LPARAM lParam;
+  int boxes;
+};
+void PrintTo(const PostedCase& postedCase, std::ostream* out) {
+  *out << postedCase.name;
+}
+
+class PostedRequest : public ResidentWindowTest,
+                      public ::testing::WithParamInterface<PostedCase> {};
+
+// Any process may post the registered message; only as a later copy posts it, with both
+// parameters 0, is it the request.
+TEST_P(PostedRequest, AsksOnlyWhenBothParametersAreZero) {
+  MessageBoxes boxes(IDNO);
+  const UINT request = ::RegisterWindowMessageW(widetexts::PostedConfigRequestName.text);
+  ASSERT_NE(request, 0u);
+  ASSERT_NE(::PostMessageW(window_, request, GetParam().wParam, GetParam().lParam), FALSE);
+  MSG message;
+  while (::PeekMessageW(&message, window_, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+  EXPECT_EQ(boxes.Count(), GetParam().boxes);
+  EXPECT_TRUE(form_->Hooks());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, PostedRequest,
+                         ::testing::Values(PostedCase{"BothZero", 0, 0, 1},
+                                           PostedCase{"LParamSet", 0, 1, 0},
+                                           PostedCase{"WParamSet", 1, 0, 0}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// Started elevated, the window still hears a later copy and the shell at the normal level. Wine
+// has no integrity levels, so only the calls show it.
+struct MessageFilterCalls {
+  struct Call {
+    HWND window;
+    UINT message;
+    DWORD action;
+  };
+  static inline const ImportPatch* patch = nullptr;
+  static inline std::vector<Call> calls;
+
+  static BOOL WINAPI Change(HWND window, UINT message, DWORD action,
+                            PCHANGEFILTERSTRUCT status) noexcept {
+    calls.push_back({window, message, action});
+    return patch->Original<decltype(&::ChangeWindowMessageFilterEx)>()(window, message, action,
+                                                                       status);
+  }
+};
+
+TEST(ResidentWindowMessageFilter, LetsInBothRequestsAndTheShellsNotice) {
+  const ImportPatch patch("user32.dll", "ChangeWindowMessageFilterEx", &MessageFilterCalls::Change);
+  MessageFilterCalls::patch = &patch;
+  MessageFilterCalls::calls.clear();
+  SimulatedDesktop desktop;
+  desktop.monitors = {0x10};
+  Application application(::GetModuleHandleW(nullptr), desktop);
+  TMainForm form(application);
+  ASSERT_TRUE(form.FormCreate());
+  const UINT expected[] = {WM_COPYDATA,
+                           ::RegisterWindowMessageW(widetexts::PostedConfigRequestName.text),
+                           ::RegisterWindowMessageW(widetexts::TaskbarCreatedMessageName.text)};
+  ASSERT_EQ(MessageFilterCalls::calls.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(MessageFilterCalls::calls[i].window, form.Handle()) << i;
+    EXPECT_EQ(MessageFilterCalls::calls[i].message, expected[i]) << i;
+    EXPECT_EQ(MessageFilterCalls::calls[i].action, DWORD{MSGFLT_ALLOW}) << i;
+  }
 }
 
 struct AnswerCase {
@@ -114,13 +191,13 @@ class QuitBox : public ResidentWindowTest, public ::testing::WithParamInterface<
 // Only Yes quits; No, and a box that could not be shown, put the hooks back. No pass runs while
 // the box is open.
 TEST_P(QuitBox, AnswerDecidesBetweenQuittingAndGoingOnWithTheHooks) {
-  MessageBoxes boxes(GetParam().answer);
+  MessageBoxes boxes(GetParam().answer, &form_->Hooks());
   SendConfigRequest();
   EXPECT_EQ(boxes.Count(), 1);
   EXPECT_FALSE(boxes.HookedWhileShown());
   EXPECT_EQ(boxes.LastOwner(), application_.Handle());
   EXPECT_EQ(TakeQuitMessage(), GetParam().quits ? 0 : -1);
-  EXPECT_EQ(static_cast<bool>(WinEventHookHandle), !GetParam().quits);
+  EXPECT_EQ(static_cast<bool>(form_->Hooks()), !GetParam().quits);
   EXPECT_TRUE(::IsWindow(window_));
 }
 

@@ -16,8 +16,10 @@ inline constexpr int RefuseBox = 0;
 
 class MessageBoxes {
  public:
-  // answer is IDYES, IDNO or RefuseBox.
-  explicit MessageBoxes(int answer) : answer_(answer) {
+  // answer is IDYES, IDNO or RefuseBox; watched, when given, is the set of hooks that must not be
+  // installed while a box is shown.
+  explicit MessageBoxes(int answer, const WinEventHooks* watched = nullptr)
+      : answer_(answer), watched_(watched) {
     active_ = this;
     hook_ = ::SetWindowsHookExW(WH_CBT, &MessageBoxes::Proc, nullptr, ::GetCurrentThreadId());
     EXPECT_NE(hook_, nullptr);
@@ -44,7 +46,7 @@ class MessageBoxes {
       MessageBoxes& boxes = *active_;
       ++boxes.count_;
       boxes.lastOwner_ = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs->hwndParent;
-      if (WinEventHookHandle) boxes.hookedWhileShown_ = true;
+      if (boxes.watched_ != nullptr && *boxes.watched_) boxes.hookedWhileShown_ = true;
       if (boxes.answer_ == RefuseBox) return 1;
       ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(boxes.answer_, BN_CLICKED), 0);
     }
@@ -53,6 +55,7 @@ class MessageBoxes {
 
   static inline MessageBoxes* active_ = nullptr;
   int answer_;
+  const WinEventHooks* watched_;
   HHOOK hook_ = nullptr;
   int count_ = 0;
   HWND lastOwner_ = nullptr;

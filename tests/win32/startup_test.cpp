@@ -1,9 +1,17 @@
-// Start-up as a first copy, run in this process under Wine: what the running copy holds while its
-// loop runs, and that it leaves none of it behind once the quit has come.
+// Start-up run in this process under Wine: what a first copy holds while its loop runs, and that
+// it leaves none of it behind once the quit has come or when it cannot make its window; what a
+// later copy does for the running one.
 #include "win32/app/startup.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "import_patch.h"
+#include "own_thread.h"
+#include "simulated_desktop.h"
+#include "win32/app/main_form.h"
 #include "win32/app/win_event_hook.h"
 #include "win32/desktop/handles.h"
 #include "win32/desktop/wide_text.h"
@@ -28,8 +36,11 @@ struct Running {
     ::KillTimer(nullptr, timer);
     seen = true;
     mutex = InstanceMutexExists();
-    hooked = static_cast<bool>(WinEventHookHandle);
     resident = ::FindWindowW(widetexts::MainFormClassName.text, widetexts::ApplicationTitle.text);
+    // The resident window keeps its form in its user data.
+    const auto* form =
+        reinterpret_cast<const TMainForm*>(::GetWindowLongPtrW(resident, GWLP_USERDATA));
+    hooked = form != nullptr && form->Hooks() && ActiveIntake == &form->Intake();
     application = ::FindWindowW(L"BrenvoltApplication", widetexts::ApplicationTitle.text);
     ::PostQuitMessage(0);
   }
@@ -37,8 +48,9 @@ struct Running {
 
 TEST(Start, AFirstCopyRunsWithItsMutexHooksAndWindowsAndLeavesNoneBehind) {
   ASSERT_FALSE(InstanceMutexExists()) << "a running copy holds the mutex";
+  Running::seen = false;
   ASSERT_NE(::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Running::Look), 0u);
-  Start(::GetModuleHandleW(nullptr));
+  EXPECT_EQ(Start(::GetModuleHandleW(nullptr)), 0);
 
   ASSERT_TRUE(Running::seen);
   EXPECT_TRUE(Running::mutex);
@@ -48,10 +60,154 @@ TEST(Start, AFirstCopyRunsWithItsMutexHooksAndWindowsAndLeavesNoneBehind) {
   EXPECT_NE(Running::application, Running::resident);
 
   EXPECT_FALSE(InstanceMutexExists());
-  EXPECT_FALSE(WinEventHookHandle);
-  EXPECT_EQ(PlacementPass, nullptr);
+  EXPECT_EQ(ActiveIntake, nullptr);
   EXPECT_FALSE(::IsWindow(Running::resident));
   EXPECT_FALSE(::IsWindow(Running::application));
+}
+
+// Refuses the creation of this thread's resident window, as the system does when it has no room
+// for another window.
+class RefusedResidentWindow {
+ public:
+  RefusedResidentWindow()
+      : hook_(::SetWindowsHookExW(WH_CBT, &RefusedResidentWindow::Proc, nullptr,
+                                  ::GetCurrentThreadId())) {
+    EXPECT_NE(hook_, nullptr);
+  }
+  ~RefusedResidentWindow() {
+    if (hook_ != nullptr) ::UnhookWindowsHookEx(hook_);
+  }
+  RefusedResidentWindow(const RefusedResidentWindow&) = delete;
+  RefusedResidentWindow& operator=(const RefusedResidentWindow&) = delete;
+
+ private:
+  static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) noexcept {
+    wchar_t className[16] = {};
+    if (code == HCBT_CREATEWND &&
+        ::GetClassNameW(reinterpret_cast<HWND>(wParam), className, 16) != 0 &&
+        ::lstrcmpW(className, widetexts::MainFormClassName.text) == 0) {
+      return 1;
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  HHOOK hook_;
+};
+
+// The window-event hooks that the program installs and removes, counted as the system grants and
+// removes them.
+class HookCalls {
+ public:
+  HookCalls()
+      : set_("user32.dll", "SetWinEventHook", &HookCalls::Set),
+        unhook_("user32.dll", "UnhookWinEvent", &HookCalls::Unhook) {
+    setPatch = &set_;
+    unhookPatch = &unhook_;
+    live = 0;
+    installed = 0;
+  }
+  HookCalls(const HookCalls&) = delete;
+  HookCalls& operator=(const HookCalls&) = delete;
+
+  static inline int live = 0;
+  static inline int installed = 0;
+
+ private:
+  static HWINEVENTHOOK WINAPI Set(DWORD eventMin, DWORD eventMax, HMODULE module,
+                                  WINEVENTPROC callback, DWORD process, DWORD thread,
+                                  DWORD flags) noexcept {
+    const HWINEVENTHOOK hook = setPatch->Original<decltype(&::SetWinEventHook)>()(
+        eventMin, eventMax, module, callback, process, thread, flags);
+    if (hook != nullptr) {
+      ++live;
+      ++installed;
+    }
+    return hook;
+  }
+  static BOOL WINAPI Unhook(HWINEVENTHOOK hook) noexcept {
+    const BOOL removed = unhookPatch->Original<decltype(&::UnhookWinEvent)>()(hook);
+    if (removed != FALSE) --live;
+    return removed;
+  }
+
+  static inline const ImportPatch* setPatch = nullptr;
+  static inline const ImportPatch* unhookPatch = nullptr;
+  ImportPatch set_;
+  ImportPatch unhook_;
+};
+
+// Nothing could find such a copy to ask it to quit: it must not run on with its hooks and the
+// mutex, and it does not report success.
+TEST(Start, AFirstCopyWithoutItsResidentWindowEndsAtOnceAndLeavesNothingBehind) {
+  ASSERT_FALSE(InstanceMutexExists()) << "a running copy holds the mutex";
+  // Should the loop run after all, its first timer message sees what it holds and ends it.
+  Running::seen = false;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Running::Look);
+  ASSERT_NE(timer, 0u);
+  int exitCode = 0;
+  {
+    const HookCalls hooks;
+    RefusedResidentWindow refused;
+    exitCode = Start(::GetModuleHandleW(nullptr));
+  }
+  ::KillTimer(nullptr, timer);
+
+  EXPECT_FALSE(Running::seen) << "the message loop ran, mutex " << Running::mutex << ", hooks "
+                              << Running::hooked;
+  EXPECT_EQ(exitCode, ExitCodeNoResidentWindow);
+  EXPECT_NE(exitCode, 0);
+  EXPECT_FALSE(InstanceMutexExists());
+  EXPECT_EQ(HookCalls::live, 0) << "hooks left installed";
+  EXPECT_GT(HookCalls::installed, 0) << "no hook was ever installed, so none could be left";
+  EXPECT_EQ(ActiveIntake, nullptr);
+  EXPECT_EQ(::FindWindowW(L"BrenvoltApplication", widetexts::ApplicationTitle.text), nullptr);
+}
+
+// Where the running copy's process may bring its box to the front, as this one, just started by
+// the user, lets it. Wine has no foreground lock, so only the call shows it.
+struct ForegroundGrants {
+  static inline const ImportPatch* patch = nullptr;
+  static inline std::vector<DWORD> processes;
+
+  static BOOL WINAPI Allow(DWORD process) noexcept {
+    processes.push_back(process);
+    return patch->Original<decltype(&::AllowSetForegroundWindow)>()(process);
+  }
+};
+
+// The arguments after the program's name, as a later copy counts them: none while it lives,
+// whatever this test run was given.
+class NoArguments {
+ public:
+  NoArguments() : saved_(__argc) { __argc = 1; }
+  ~NoArguments() { __argc = saved_; }
+  NoArguments(const NoArguments&) = delete;
+  NoArguments& operator=(const NoArguments&) = delete;
+
+ private:
+  int saved_;
+};
+
+TEST(Start, ALaterCopyLetsTheRunningOneComeToTheFrontAndAsksIt) {
+  SimulatedDesktop desktop;
+  desktop.monitors = {0x10};
+  Application application(::GetModuleHandleW(nullptr), desktop);
+  TMainForm running(application);
+  ASSERT_TRUE(running.FormCreate());
+  const UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, widetexts::InstanceMutexName.text));
+  ASSERT_NE(mutex, nullptr);
+
+  MessageBoxes boxes(IDNO);
+  const ImportPatch patch("user32.dll", "AllowSetForegroundWindow", &ForegroundGrants::Allow);
+  ForegroundGrants::patch = &patch;
+  ForegroundGrants::processes.clear();
+  {
+    const NoArguments none;
+    EXPECT_EQ(Start(::GetModuleHandleW(nullptr)), 0);
+  }
+  EXPECT_EQ(ForegroundGrants::processes, std::vector<DWORD>{::GetCurrentProcessId()});
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_TRUE(running.Hooks());
 }
 
 }  // namespace

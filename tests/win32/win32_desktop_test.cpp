@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "win32/desktop/handle_conversion.h"
@@ -67,6 +69,84 @@ TEST(Win32DesktopEnumDisplayMonitors, GivesEachMonitorsRectangle) {
   }
 }
 
+TEST(Win32DesktopGetMonitorRect, GivesTheMonitorsRectangleAndFailsForNoMonitor) {
+  Win32Desktop desktop;
+  std::vector<TRect> expected;
+  ::EnumDisplayMonitors(nullptr, nullptr, CollectRect, reinterpret_cast<LPARAM>(&expected));
+  DisplayMonitor monitors[8] = {};
+  ASSERT_EQ(desktop.EnumDisplayMonitors(monitors), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    TRect rect;
+    EXPECT_TRUE(desktop.GetMonitorRect(monitors[i].handle, rect)) << "monitor " << i;
+    EXPECT_EQ(rect, expected[i]) << "monitor " << i;
+  }
+  TRect untouched{1, 2, 3, 4};
+  EXPECT_FALSE(desktop.GetMonitorRect(0, untouched));
+  EXPECT_EQ(untouched, (TRect{1, 2, 3, 4}));
+}
+
+// Asked for none, a window wholly off every monitor (parked above the screen) has none, and the
+// pass leaves it alone; only the nearest monitor, asked for, is the primary one.
+TEST(Win32DesktopMonitorFromWindow, GivesNoneForAWindowOffEveryMonitorUnlessTheNearestIsAsked) {
+  Win32Desktop desktop;
+  const UniqueWindow parked = OpenWindow(WS_POPUP, nullptr, {100, -3000, 500, -2700});
+  RECT rect{};
+  ASSERT_TRUE(::GetWindowRect(parked.get(), &rect));
+  ASSERT_EQ(rect.bottom, -2700) << "the window was not left above the screen";
+  const MonitorHandle primary = FromMonitor(::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY));
+  EXPECT_EQ(desktop.MonitorFromWindow(FromWindow(parked.get()), MonitorDefault::Null), 0u);
+  EXPECT_EQ(desktop.MonitorFromWindow(FromWindow(parked.get()), MonitorDefault::Nearest), primary);
+  const UniqueWindow onScreen = OpenWindow(WS_POPUP, nullptr);
+  EXPECT_EQ(desktop.MonitorFromWindow(FromWindow(onScreen.get()), MonitorDefault::Null), primary);
+}
+
+// With more monitors than the caller's list holds, the list is filled and nothing beyond it.
+TEST(Win32DesktopEnumDisplayMonitors, FillsNoMoreThanTheListHolds) {
+  Win32Desktop desktop;
+  const int count = ::GetSystemMetrics(SM_CMONITORS);
+  ASSERT_GT(count, 0);
+  ASSERT_LT(count, 8);
+  const DisplayMonitor untouched{0xBAD, {1, 2, 3, 4}};
+  DisplayMonitor monitors[8];
+  for (DisplayMonitor& monitor : monitors) monitor = untouched;
+  const std::size_t room = static_cast<std::size_t>(count) - 1;
+  EXPECT_EQ(desktop.EnumDisplayMonitors(std::span(monitors, room)), room);
+  EXPECT_EQ(monitors[room].handle, untouched.handle);
+  EXPECT_EQ(monitors[room].rect, untouched.rect);
+}
+
+TEST(Win32DesktopFindSecondaryTaskbars, GivesEveryBarWithItsRectangleAndVisibility) {
+  Win32Desktop desktop;
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  const WindowClass barClass(instance, L"Shell_SecondaryTrayWnd", ::DefWindowProcW);
+  const auto open = [&](RECT rect, DWORD style) {
+    return UniqueWindow(::CreateWindowExW(
+        WS_EX_TOOLWINDOW, L"Shell_SecondaryTrayWnd", L"", style, rect.left, rect.top,
+        rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, instance, nullptr));
+  };
+  const UniqueWindow shown = open({0, 0, 640, 40}, WS_POPUP | WS_VISIBLE);
+  const UniqueWindow hidden = open({0, 400, 640, 440}, WS_POPUP);
+  UniqueWindow gone = open({0, 200, 640, 240}, WS_POPUP | WS_VISIBLE);
+  ASSERT_TRUE(shown && hidden && gone);
+  gone.reset();
+  // Another class, even one that holds the name, is no bar.
+  const UniqueWindow other = OpenWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr);
+
+  SecondaryTaskbar bars[8] = {};
+  ASSERT_EQ(desktop.FindSecondaryTaskbars(bars), 2u);
+  // In the order of the windows' z-order, which this test does not fix.
+  std::sort(
+      std::begin(bars), std::begin(bars) + 2,
+      [](const SecondaryTaskbar& a, const SecondaryTaskbar& b) { return a.rect.Top < b.rect.Top; });
+  EXPECT_EQ(bars[0].rect, (TRect{0, 0, 640, 40}));
+  EXPECT_TRUE(bars[0].visible);
+  EXPECT_EQ(bars[1].rect, (TRect{0, 400, 640, 440}));
+  EXPECT_FALSE(bars[1].visible);
+
+  SecondaryTaskbar one[1] = {};
+  EXPECT_EQ(desktop.FindSecondaryTaskbars(one), 1u) << "bars beyond the span are left out";
+}
+
 TEST(Win32DesktopMoveWindowTo, MovesThePositionOnly) {
   Win32Desktop desktop;
   const UniqueWindow window = OpenWindow(WS_OVERLAPPEDWINDOW, nullptr, {100, 10, 500, 310});
@@ -75,6 +155,15 @@ TEST(Win32DesktopMoveWindowTo, MovesThePositionOnly) {
   RECT rect{};
   ::GetWindowRect(window.get(), &rect);
   EXPECT_EQ(FromRect(rect), (TRect{120, 40, 520, 340}));
+}
+
+// Kept until asked again, since the pass reads it on every event.
+TEST(Win32DesktopFindTaskbarWindow, KeepsTheWindowOfTheTaskbarsClass) {
+  Win32Desktop desktop;
+  EXPECT_EQ(desktop.TaskbarWindow(), 0u);
+  const Hwnd found = desktop.FindTaskbarWindow();
+  EXPECT_EQ(found, FromWindow(::FindWindowW(L"Shell_TrayWnd", nullptr)));
+  EXPECT_EQ(desktop.TaskbarWindow(), found);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "import_patch.h"
 #include "simulated_desktop.h"
 #include "win32/desktop/handle_conversion.h"
 
@@ -58,6 +59,47 @@ TEST(WinEventHooks, InstallsOneHookForEachAcceptedEventInTheListsOrder) {
   for (const HWINEVENTHOOK hook : HookRequests::granted) EXPECT_FALSE(StillInstalled(hook));
 }
 
+// Out of context and for every process but this one. Wine delivers this process's own events all
+// the same, so only the call shows the flag.
+struct HookCalls {
+  struct Call {
+    DWORD eventMin;
+    DWORD eventMax;
+    HMODULE module;
+    WINEVENTPROC callback;
+    DWORD process;
+    DWORD thread;
+    DWORD flags;
+  };
+  static inline const ImportPatch* patch = nullptr;
+  static inline std::vector<Call> calls;
+
+  static HWINEVENTHOOK WINAPI Set(DWORD eventMin, DWORD eventMax, HMODULE module,
+                                  WINEVENTPROC callback, DWORD process, DWORD thread,
+                                  DWORD flags) noexcept {
+    calls.push_back({eventMin, eventMax, module, callback, process, thread, flags});
+    return patch->Original<decltype(&::SetWinEventHook)>()(eventMin, eventMax, module, callback,
+                                                           process, thread, flags);
+  }
+};
+
+TEST(SetAcceptedEventHook, HooksOneEventOutOfContextSkippingThisProcess) {
+  const ImportPatch patch("user32.dll", "SetWinEventHook", &HookCalls::Set);
+  HookCalls::patch = &patch;
+  HookCalls::calls.clear();
+  const UniqueWinEventHook hook(SetAcceptedEventHook(EVENT_SYSTEM_FOREGROUND));
+  EXPECT_NE(hook, nullptr);
+  ASSERT_EQ(HookCalls::calls.size(), 1u);
+  const HookCalls::Call& call = HookCalls::calls[0];
+  EXPECT_EQ(call.eventMin, DWORD{EVENT_SYSTEM_FOREGROUND});
+  EXPECT_EQ(call.eventMax, DWORD{EVENT_SYSTEM_FOREGROUND});
+  EXPECT_EQ(call.module, nullptr);
+  EXPECT_EQ(call.callback, &WinEventCallback);
+  EXPECT_EQ(call.process, 0u);
+  EXPECT_EQ(call.thread, 0u);
+  EXPECT_EQ(call.flags, DWORD{WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS});
+}
+
 class RefusedHook : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(RefusedHook, LeavesNoHookInstalledAndTheNextInstallTriesAgain) {
@@ -83,16 +125,16 @@ INSTANTIATE_TEST_SUITE_P(EachHook, RefusedHook,
 class WinEventCallbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlacementPass = &pass_;
-    EventWindow = Before;
+    ActiveIntake = &intake_;
+    intake_.Accept(Before);
+    desktop_.ClearRequests();
   }
-  void TearDown() override { PlacementPass = nullptr; }
+  void TearDown() override { ActiveIntake = nullptr; }
 
   static constexpr Hwnd Before = 0x1234;
   SimulatedDesktop desktop_;
   TScreen screen_{desktop_};
-  Hwnd taskbar_ = 0;
-  PlacementEngine pass_{desktop_, screen_, desktop_, EventWindow, taskbar_};
+  EventIntake intake_{desktop_, screen_, desktop_};
 };
 
 TEST_F(WinEventCallbackTest, AnAcceptedEventStoresItsWindowZeroIncludedAndRunsOnePass) {
@@ -100,7 +142,7 @@ TEST_F(WinEventCallbackTest, AnAcceptedEventStoresItsWindowZeroIncludedAndRunsOn
   for (const std::uint32_t event : winevent::Accepted) {
     for (const Hwnd window : {Hwnd{0x5678}, Hwnd{0}}) {
       WinEventCallback(nullptr, event, ToWindow(window), OBJID_CLIENT, 7, 0, 0);
-      EXPECT_EQ(EventWindow, window) << std::hex << event;
+      EXPECT_EQ(intake_.LastEventWindow(), window) << std::hex << event;
       EXPECT_EQ(desktop_.Count("GetTaskbarPos"), ++passes) << std::hex << event;
     }
   }
@@ -111,7 +153,7 @@ TEST_F(WinEventCallbackTest, AnyOtherEventChangesNothing) {
                               EVENT_OBJECT_FOCUS, 0x7FFFFFFF};
   for (const DWORD event : Others) {
     WinEventCallback(nullptr, event, ToWindow(0x5678), OBJID_WINDOW, CHILDID_SELF, 0, 0);
-    EXPECT_EQ(EventWindow, Before) << std::hex << event;
+    EXPECT_EQ(intake_.LastEventWindow(), Before) << std::hex << event;
   }
   EXPECT_EQ(desktop_.Count("GetTaskbarPos"), 0u);
 }

@@ -5,9 +5,7 @@
 #include "core/app_texts.h"
 #include "core/config_request.h"
 #include "win32/desktop/handle_conversion.h"
-#include "win32/desktop/taskbar_window.h"
 #include "win32/desktop/wide_text.h"
-#include "win_event_hook.h"
 
 namespace brenvolt {
 
@@ -21,7 +19,7 @@ constexpr DWORD MainFormStyle = WS_POPUP;  // no frame, no caption bar
 
 TMainForm::TMainForm(Application& application)
     : application_(application),
-      placement_(application.Desktop(), application.Screen(), *this, EventWindow, TaskbarWindow),
+      intake_(application.Desktop(), application.Screen(), *this),
       windowClass_(application.Instance(), widetexts::MainFormClassName.text,
                    &TMainForm::WindowProc),
       postedConfigRequest_(::RegisterWindowMessageW(widetexts::PostedConfigRequestName.text)),
@@ -48,12 +46,18 @@ void TMainForm::Close() {
   Application::Terminate();
 }
 
-void TMainForm::FormCreate() {
-  FindTaskbarWindow();
-  PlacementPass = &placement_;
+bool TMainForm::FormCreate() {
+  application_.Desktop().FindTaskbarWindow();
+  ActiveIntake = &intake_;
   InstallWinEventHook();
-  // Out of the taskbar and the task switcher, should the window ever be shown.
   const HWND window = Handle();
+  // A later copy finds the running one only by this window: without it, this copy could move
+  // windows but never be asked to quit.
+  if (window == nullptr) {
+    FormDestroy();
+    return false;
+  }
+  // Out of the taskbar and the task switcher, should the window ever be shown.
   const LONG exStyle = ::GetWindowLongW(window, GWL_EXSTYLE);
   ::SetWindowLongW(window, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
   // Started elevated, the window would otherwise never hear of a later copy at the normal level,
@@ -61,12 +65,21 @@ void TMainForm::FormCreate() {
   for (const UINT message : {UINT{WM_COPYDATA}, postedConfigRequest_, taskbarCreated_}) {
     if (message != 0) ::ChangeWindowMessageFilterEx(window, message, MSGFLT_ALLOW, nullptr);
   }
+  return true;
 }
 
-// With the hooks gone no event reaches the pass any more, so it may go with the form.
+// With the hooks gone no event reaches the intake any more, so it may go with the form.
 void TMainForm::FormDestroy() {
   RemoveWinEventHook();
-  if (PlacementPass == &placement_) PlacementPass = nullptr;
+  if (ActiveIntake == &intake_) ActiveIntake = nullptr;
+}
+
+void TMainForm::InstallWinEventHook() {
+  WinEventHookHandle.Install();
+}
+
+void TMainForm::RemoveWinEventHook() {
+  WinEventHookHandle.Remove();
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
@@ -146,7 +159,7 @@ void TMainForm::AskWhetherToQuit() {
 // The shell has replaced its taskbar window, after a restart of the shell, or created its first
 // one after this program started.
 void TMainForm::WMTaskbarCreated() {
-  FindTaskbarWindow();
+  application_.Desktop().FindTaskbarWindow();
 }
 
 // Looking up the window's monitor rebuilds the list when that monitor's handle is gone.

@@ -68,7 +68,7 @@ void AskRunningCopy(const Application& application) {
 
 }  // namespace
 
-void Start(HINSTANCE instance) {
+int Start(HINSTANCE instance) {
   Win32Desktop desktop;
   Application application(instance, desktop);
   const MutexCall open = OpenInstanceMutex();
@@ -82,12 +82,14 @@ void Start(HINSTANCE instance) {
   }
   if (role == InstanceRole::LaterCopy) {
     AskRunningCopy(application);
-    return;
+    return 0;
   }
   application.SetTitle(widetexts::ApplicationTitle.text);
   TMainForm mainForm(application);
-  mainForm.FormCreate();
+  // The form goes before the mutex: the hooks are out by the time a new copy can start.
+  if (!mainForm.FormCreate()) return ExitCodeNoResidentWindow;
   application.Run();
+  return 0;
 }
 
 }  // namespace brenvolt

@@ -4,9 +4,7 @@
 
 namespace brenvolt {
 
-WinEventHooks WinEventHookHandle;
-Hwnd EventWindow = 0;
-PlacementEngine* PlacementPass = nullptr;
+EventIntake* ActiveIntake = nullptr;
 
 HWINEVENTHOOK SetAcceptedEventHook(DWORD event) noexcept {
   // Out of context: the callback runs on this thread while it takes messages, so it never runs
@@ -32,22 +30,13 @@ void WinEventHooks::Remove() noexcept {
   for (std::size_t i = hooks_.size(); i > 0; --i) hooks_[i - 1].reset();
 }
 
-void InstallWinEventHook() noexcept {
-  WinEventHookHandle.Install();
-}
-
-void RemoveWinEventHook() noexcept {
-  WinEventHookHandle.Remove();
-}
-
 // Only the accepted events are hooked, but the check stays: it is the whole cost of anything
 // else that should arrive. An accepted event runs a whole pass before the callback returns.
 void CALLBACK WinEventCallback(HWINEVENTHOOK /*hWinEventHook*/, DWORD event, HWND hwnd,
                                LONG /*idObject*/, LONG /*idChild*/, DWORD /*idEventThread*/,
                                DWORD /*dwmsEventTime*/) noexcept {
   if (!IsAcceptedEvent(event)) return;
-  EventWindow = FromWindow(hwnd);
-  PlacementPass->Proc_Main();
+  ActiveIntake->Accept(FromWindow(hwnd));
 }
 
 }  // namespace brenvolt

@@ -6,9 +6,8 @@
 
 #include <array>
 
-#include "core/desktop_types.h"
 #include "core/event_filter.h"
-#include "core/placement_engine.h"
+#include "core/event_intake.h"
 #include "win32/desktop/handles.h"
 
 namespace brenvolt {
@@ -43,15 +42,9 @@ class WinEventHooks {
   static_assert(!winevent::Accepted.empty(), "the first hook tells whether the set is installed");
 };
 
-// The installed hooks; empty when none are installed.
-extern WinEventHooks WinEventHookHandle;
-// The window of the last accepted event, 0 included; kept between passes.
-extern Hwnd EventWindow;
-// The pass that accepted events run; set by its owner before it installs the hooks and cleared
-// after it has removed them.
-extern PlacementEngine* PlacementPass;
-
-void InstallWinEventHook() noexcept;
-void RemoveWinEventHook() noexcept;
+// Where accepted events go: the program's one piece of namespace-scope state, since the system
+// calls the callback with nothing of the program's own. Its owner sets it before it installs the
+// hooks and clears it after it has removed them, so the callback always finds it set.
+extern EventIntake* ActiveIntake;
 
 }  // namespace brenvolt

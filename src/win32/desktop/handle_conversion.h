@@ -14,6 +14,9 @@ inline Hwnd FromWindow(HWND window) {
   return reinterpret_cast<Hwnd>(window);
 }
 
+inline HMONITOR ToMonitor(MonitorHandle monitor) {
+  return reinterpret_cast<HMONITOR>(monitor);
+}
 inline MonitorHandle FromMonitor(HMONITOR monitor) {
   return reinterpret_cast<MonitorHandle>(monitor);
 }

@@ -3,17 +3,17 @@
 #include <psapi.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 
 #include "core/device_path.h"
-#include "handles.h"
 
 namespace brenvolt {
 
 namespace {
 
 using NameBuffer = wchar_t[NameBufferUnits];
-using GetProcessImageFileNameProc = DWORD(WINAPI*)(HANDLE process, LPWSTR imageFileName,
-                                                   DWORD size);
 
 constexpr DWORD ProcessQueryAccess = PROCESS_QUERY_INFORMATION | PROCESS_VM_READ;
 static_assert(ProcessQueryAccess == 0x0410);
@@ -34,28 +34,17 @@ HMODULE LoadProcessStatusLibrary() {
   return ::LoadLibraryW(path);
 }
 
-// Loaded at its first use and kept for the run, as the first way's library is: the same file
-// would answer every time. A failed load is tried again at the next use.
-class ProcessStatusEntry {
- public:
-  GetProcessImageFileNameProc Get() {
-    if (entry_ != nullptr) return entry_;
-    if (!library_) library_.reset(LoadProcessStatusLibrary());
-    if (!library_) return nullptr;
-    // Through void(*)() so that the compilers accept the cast to the entry's real type.
-    entry_ = reinterpret_cast<GetProcessImageFileNameProc>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(library_.get(), "GetProcessImageFileNameW")));
-    return entry_;
-  }
-
- private:
-  UniqueLibrary library_;
-  GetProcessImageFileNameProc entry_ = nullptr;
-};
-
-ProcessStatusEntry ImageFileNameEntry;
-
 }  // namespace
+
+GetProcessImageFileNameProc ProcessStatusEntry::Get() {
+  if (entry_ != nullptr) return entry_;
+  if (!library_) library_.reset(LoadProcessStatusLibrary());
+  if (!library_) return nullptr;
+  // Through void(*)() so that the compilers accept the cast to the entry's real type.
+  entry_ = reinterpret_cast<GetProcessImageFileNameProc>(
+      reinterpret_cast<void (*)()>(::GetProcAddress(library_.get(), "GetProcessImageFileNameW")));
+  return entry_;
+}
 
 NameText GetSystemDirectoryPath() {
   const UINT needed = ::GetSystemDirectoryW(nullptr, 0);
@@ -81,16 +70,47 @@ bool QueryDriveDeviceName(std::u16string_view driveName, NameText& device) {
   return true;
 }
 
-NameText GetProcessImageFileNameInDriveForm(HANDLE process) {
-  const GetProcessImageFileNameProc entry = ImageFileNameEntry.Get();
-  if (entry == nullptr) return {};
+namespace {
+
+// The system keeps a process's image name as a counted string whose length is 16 bits of bytes,
+// so it gives at most 32,767 units (UNICODE_STRING; also the longest path that the naming rules
+// of Windows allow). Offered those and their NUL, the request always fits; the unit after them
+// is never offered, so the text ends in a NUL.
+constexpr std::size_t LongestImageNameUnits = 32767;
+constexpr DWORD LongNameOffered = LongestImageNameUnits + 1;
+
+struct MemoryFreer {
+  void operator()(void* memory) const { std::free(memory); }
+};
+
+// The device form is longer than the drive form, so a path whose drive form fits a name buffer
+// may not: then it is asked for again, into a buffer as long as the longest the system gives.
+NameText RewriteLongImageFileName(GetProcessImageFileNameProc entry, HANDLE process) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  const std::unique_ptr<char16_t[], MemoryFreer> name(
+      static_cast<char16_t*>(std::calloc(LongNameOffered + 1, sizeof(char16_t))));
+  if (!name) return {};
+  if (entry(process, reinterpret_cast<wchar_t*>(name.get()), LongNameOffered) == 0) return {};
+  return RewriteDevicePath(std::u16string_view(name.get()), ::GetLogicalDrives(),
+                           QueryDriveDeviceName);
+}
+
+}  // namespace
+
+NameText GetProcessImageFileNameInDriveForm(ProcessStatusEntry& entry, HANDLE process) {
+  const GetProcessImageFileNameProc imageFileName = entry.Get();
+  if (imageFileName == nullptr) return {};
   NameBuffer name = {};
-  entry(process, name, NameBufferOffered);
+  // Too small, the request writes nothing, gives 0 and says so.
+  if (imageFileName(process, name, NameBufferOffered) == 0 &&
+      ::GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    return RewriteLongImageFileName(imageFileName, process);
+  }
   const NameText path = TextUpToNul(name, NameBufferUnits);
   return RewriteDevicePath(path, ::GetLogicalDrives(), QueryDriveDeviceName);
 }
 
-NameText GetProcessImagePath(HWND window) {
+NameText GetProcessImagePath(ProcessStatusEntry& entry, HWND window) {
   DWORD processId = 0;
   ::GetWindowThreadProcessId(window, &processId);
   const UniqueHandle process(::OpenProcess(ProcessQueryAccess, FALSE, processId));
@@ -99,7 +119,7 @@ NameText GetProcessImagePath(HWND window) {
   if (::GetModuleFileNameExW(process.get(), nullptr, name, NameBufferOffered) != 0) {
     return TextUpToNul(name, NameBufferUnits);
   }
-  return GetProcessImageFileNameInDriveForm(process.get());
+  return GetProcessImageFileNameInDriveForm(entry, process.get());
 }
 
 }  // namespace brenvolt

@@ -29,6 +29,7 @@ inline constexpr auto MainFormClassName = Wide(texts::MainFormClassName);
 inline constexpr auto ApplicationTitle = Wide(texts::ApplicationTitle);
 inline constexpr auto InstanceMutexName = Wide(texts::InstanceMutexName);
 inline constexpr auto TaskbarClassName = Wide(texts::TaskbarClassName);
+inline constexpr auto SecondaryTaskbarClassName = Wide(texts::SecondaryTaskbarClassName);
 inline constexpr auto DialogClassName = Wide(texts::DialogClassName);
 inline constexpr auto TaskbarCreatedMessageName = Wide(texts::TaskbarCreatedMessageName);
 inline constexpr auto PostedConfigRequestName = Wide(texts::PostedConfigRequestName);

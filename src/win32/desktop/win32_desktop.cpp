@@ -6,7 +6,7 @@
 
 #include "core/text_buffer.h"
 #include "handle_conversion.h"
-#include "process_image_path.h"
+#include "wide_text.h"
 
 namespace brenvolt {
 
@@ -14,6 +14,7 @@ static_assert(static_cast<DWORD>(MonitorDefault::Null) == MONITOR_DEFAULTTONULL)
 static_assert(static_cast<DWORD>(MonitorDefault::Nearest) == MONITOR_DEFAULTTONEAREST);
 static_assert(static_cast<int>(SystemMetric::MonitorCount) == SM_CMONITORS);
 static_assert(style::ThickFrame == WS_THICKFRAME);
+static_assert(taskbarstate::AutoHide == ABS_AUTOHIDE);
 
 namespace {
 
@@ -41,6 +42,9 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT rect, LPARAM c
 
 }  // namespace
 
+// SHAppBarMessage sends its request to the shell's window and waits for the answer, dispatching
+// what is sent to this thread meanwhile: the window events queued behind the pass are delivered
+// here and run their passes inside this call.
 TaskbarPosition Win32Desktop::GetTaskbarPos() {
   APPBARDATA data{};
   data.cbSize = sizeof(data);
@@ -49,6 +53,33 @@ TaskbarPosition Win32Desktop::GetTaskbarPos() {
   position.rc = FromRect(data.rc);
   position.uEdge = data.uEdge;
   return position;
+}
+
+Hwnd Win32Desktop::FindTaskbarWindow() {
+  taskbarWindow_ = FromWindow(::FindWindowW(widetexts::TaskbarClassName.text, nullptr));
+  return taskbarWindow_;
+}
+
+std::uint32_t Win32Desktop::GetTaskbarState() {
+  APPBARDATA data{};
+  data.cbSize = sizeof(data);
+  return static_cast<std::uint32_t>(::SHAppBarMessage(ABM_GETSTATE, &data));
+}
+
+// The shell makes these bars anew, with new handles, whenever the displays change, and tells no
+// one: they are looked up afresh each time and no handle is kept.
+std::size_t Win32Desktop::FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) {
+  std::size_t count = 0;
+  HWND bar = nullptr;
+  while (count < bars.size()) {
+    bar = ::FindWindowExW(/*hWndParent=*/nullptr, bar, widetexts::SecondaryTaskbarClassName.text,
+                          /*lpszWindow=*/nullptr);
+    if (bar == nullptr) break;
+    RECT rect{};
+    if (!::GetWindowRect(bar, &rect)) continue;
+    bars[count++] = SecondaryTaskbar{FromRect(rect), ::IsWindowVisible(bar) != FALSE};
+  }
+  return count;
 }
 
 Hwnd Win32Desktop::GetForegroundWindow() {
@@ -76,7 +107,7 @@ std::int32_t Win32Desktop::GetWindowTextLengthW(Hwnd window) {
 }
 
 NameText Win32Desktop::GetProcessImagePath(Hwnd window) {
-  return brenvolt::GetProcessImagePath(ToWindow(window));
+  return brenvolt::GetProcessImagePath(processStatus_, ToWindow(window));
 }
 
 NameText Win32Desktop::GetWindowTextW(Hwnd window) {
@@ -109,6 +140,14 @@ MonitorHandle Win32Desktop::MonitorFromWindow(Hwnd window, MonitorDefault fallba
   return FromMonitor(::MonitorFromWindow(ToWindow(window), static_cast<DWORD>(fallback)));
 }
 
+bool Win32Desktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetMonitorInfoW(ToMonitor(monitor), &info)) return false;
+  rect = FromRect(info.rcMonitor);
+  return true;
+}
+
 std::size_t Win32Desktop::EnumDisplayMonitors(std::span<DisplayMonitor> monitors) {
   MonitorCollector collector{monitors};
   ::EnumDisplayMonitors(/*hdc=*/nullptr, /*lprcClip=*/nullptr, CollectMonitor,
@@ -121,8 +160,8 @@ std::int32_t Win32Desktop::GetSystemMetrics(SystemMetric metric) {
 }
 
 // Posted to the window's thread instead of sent: a program that has stopped taking messages
-// never makes this one wait, and no event is dispatched into a nested pass while the move is
-// under way. Being posted, it lands later than it is made, so it carries no size: a resize
+// never makes this one wait, and no event is dispatched while the move is under way, so no pass
+// runs inside it. Being posted, it lands later than it is made, so it carries no size: a resize
 // queued before it keeps its size.
 void Win32Desktop::MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) {
   ::SetWindowPos(ToWindow(window), /*hWndInsertAfter=*/nullptr, x, y, /*cx=*/0, /*cy=*/0,
