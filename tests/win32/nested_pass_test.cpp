@@ -15,10 +15,9 @@
 #include <thread>
 
 #include "core/event_filter.h"
-#include "core/placement_engine.h"
+#include "core/event_intake.h"
 #include "win32/app/win_event_hook.h"
 #include "win32/desktop/handle_conversion.h"
-#include "win32/desktop/taskbar_window.h"
 #include "win32/desktop/win32_desktop.h"
 
 namespace brenvolt {
@@ -68,6 +67,14 @@ class DepthCountingDesktop final : public Desktop {
     position.uEdge = ABE_TOP;
     return position;
   }
+  std::uint32_t GetTaskbarState() override {
+    return Counted([&] { return real_.GetTaskbarState(); });
+  }
+  std::size_t FindSecondaryTaskbars(std::span<SecondaryTaskbar> bars) override {
+    return Counted([&] { return real_.FindSecondaryTaskbars(bars); });
+  }
+  Hwnd FindTaskbarWindow() override { return real_.FindTaskbarWindow(); }
+  Hwnd TaskbarWindow() const override { return real_.TaskbarWindow(); }
   Hwnd GetForegroundWindow() override {
     return Counted([&] { return real_.GetForegroundWindow(); });
   }
@@ -109,6 +116,9 @@ class DepthCountingDesktop final : public Desktop {
   }
   std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override {
     return Counted([&] { return real_.EnumDisplayMonitors(monitors); });
+  }
+  bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override {
+    return Counted([&] { return real_.GetMonitorRect(monitor, rect); });
   }
   std::int32_t GetSystemMetrics(SystemMetric metric) override {
     return Counted([&] { return real_.GetSystemMetrics(metric); });
@@ -175,26 +185,32 @@ class WindowThread {
 
 // Raises a burst of accepted events from another thread, one about the foreground window and
 // the next about a background window, which sets the repeat guard back, so that every pass for
-// the foreground window goes on past the guard. Wine delivers them to this process's own hooks,
-// as it does not honour WINEVENT_SKIPOWNPROCESS, as sent messages to the hooks' thread.
-void RaiseBurst(HWND foreground, HWND background, int events, std::atomic<bool>& done) {
+// the foreground window goes on past the guard; then one about a third window. Wine delivers them
+// to this process's own hooks, as it does not honour WINEVENT_SKIPOWNPROCESS, as sent messages to
+// the hooks' thread.
+void RaiseBurst(HWND foreground, HWND background, HWND last, int events, std::atomic<bool>& done) {
   for (int event = 0; event < events; ++event) {
     ::NotifyWinEvent(
         winevent::Accepted[static_cast<std::size_t>(event) % winevent::Accepted.size()],
         event % 2 == 0 ? foreground : background, OBJID_WINDOW, CHILDID_SELF);
   }
+  ::NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, last, OBJID_WINDOW, CHILDID_SELF);
   done = true;
+}
+
+UniqueWindow BackgroundWindow(const wchar_t* title) {
+  return UniqueWindow(::CreateWindowExW(0, L"STATIC", title, WS_POPUP, 700, 300, 300, 200, nullptr,
+                                        nullptr, nullptr, nullptr));
 }
 
 class BurstOfEvents : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    FindTaskbarWindow();
-    PlacementPass = &pass_;
+    desktop_.FindTaskbarWindow();
+    ActiveIntake = &intake_;
     ASSERT_NE(foreground_.Handle(), nullptr);
-    background_.reset(::CreateWindowExW(0, L"STATIC", L"Background window", WS_POPUP, 700, 300, 300,
-                                        200, nullptr, nullptr, nullptr, nullptr));
     ASSERT_NE(background_, nullptr);
+    ASSERT_NE(last_, nullptr);
     for (int attempt = 0; attempt < 100 && ::GetForegroundWindow() != foreground_.Handle();
          ++attempt) {
       ::SetForegroundWindow(foreground_.Handle());
@@ -203,35 +219,41 @@ class BurstOfEvents : public ::testing::TestWithParam<int> {
     ASSERT_EQ(::GetForegroundWindow(), foreground_.Handle());
   }
   void TearDown() override {
-    WinEventHookHandle.Remove();
-    PlacementPass = nullptr;
+    hooks_.Remove();
+    ActiveIntake = nullptr;
   }
 
   DepthCountingDesktop desktop_;
   TScreen screen_{desktop_};
   NoClose owner_;
-  PlacementEngine pass_{desktop_, screen_, owner_, EventWindow, TaskbarWindow};
+  EventIntake intake_{desktop_, screen_, owner_};
+  WinEventHooks hooks_;
   WindowThread foreground_;
-  UniqueWindow background_;
+  UniqueWindow background_ = BackgroundWindow(L"Background window");
+  UniqueWindow last_ = BackgroundWindow(L"Last window");
 };
 
 // The whole burst is raised before this thread takes a message, so the full backlog waits
-// behind the first pass, as behind a pass on Windows while the pointer moves fast.
-TEST_P(BurstOfEvents, RunsOnePassPerEvent) {
+// behind the first pass, as behind a pass on Windows while the pointer moves fast. Wine delivers
+// it inside the first request that it sends as a message; the intake keeps what comes deeper than
+// it lets passes nest, and of that, once its store is full, drops the events whose window waits
+// already: each of the two windows keeps its passes, and the last event runs the last pass.
+TEST_P(BurstOfEvents, NestsNoDeeperThanTheIntakeAllowsAndRunsTheLastEvent) {
   const int events = GetParam();
-  InstallWinEventHook();
-  ASSERT_TRUE(WinEventHookHandle);
+  hooks_.Install();
+  ASSERT_TRUE(hooks_);
 
   std::atomic<bool> raised{false};
-  std::thread raiser(RaiseBurst, foreground_.Handle(), background_.get(), events, std::ref(raised));
+  std::thread raiser(RaiseBurst, foreground_.Handle(), background_.get(), last_.get(), events,
+                     std::ref(raised));
   const auto raising = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (!raised && std::chrono::steady_clock::now() < raising) ::Sleep(10);
   const bool raisedBeforeTaking = raised;
 
-  // Every pass asks for the taskbar twice.
+  const Hwnd last = FromWindow(last_.get());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
   MSG message;
-  while (desktop_.TaskbarQueries() < 2 * events && std::chrono::steady_clock::now() < deadline) {
+  while (intake_.LastEventWindow() != last && std::chrono::steady_clock::now() < deadline) {
     if (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       ::DispatchMessageW(&message);
     } else {
@@ -239,15 +261,19 @@ TEST_P(BurstOfEvents, RunsOnePassPerEvent) {
     }
   }
   raiser.join();
-  EXPECT_TRUE(raisedBeforeTaking);
-  EXPECT_EQ(desktop_.TaskbarQueries(), 2 * events);
+  // Every pass asks for the taskbar twice.
+  const int passes = desktop_.TaskbarQueries() / 2;
   std::printf(
       "burst of %d accepted events: %d passes, nested %d deep at most (%d of them inside taskbar "
       "queries), %td bytes of stack a level\n",
-      events, desktop_.TaskbarQueries() / 2, desktop_.Deepest(), desktop_.DeepestTaskbarQueries(),
+      events, passes, desktop_.Deepest(), desktop_.DeepestTaskbarQueries(),
       desktop_.StackPerLevel());
+  RecordProperty("Passes", passes);
   RecordProperty("DeepestNesting", desktop_.Deepest());
-  RecordProperty("DeepestTaskbarQueries", desktop_.DeepestTaskbarQueries());
+  EXPECT_TRUE(raisedBeforeTaking);
+  EXPECT_EQ(intake_.LastEventWindow(), last) << "the last event was lost";
+  EXPECT_LE(desktop_.Deepest(), EventIntake::MaxDepth);
+  EXPECT_GE(passes, std::min<int>(events + 1, static_cast<int>(KeptEvents::Capacity)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BurstOfEvents, ::testing::Values(1500, 10000));
