@@ -17,9 +17,9 @@ class EventIntake {
   // millisecond or two for the shell, in which even a fast pointer (1000 events a second) raises
   // one or two events, so outside a backlog passes nest a few levels deep, and those still run
   // inside the query. A backlog would nest as deep as it is long, each level a pass, its
-  // requests and the system's frames for a nested callback (about 3 KB under Wine), until the
-  // stack (2 MB) overflows; Wine stops calling the hook at about 300 levels and loses the rest.
-  // Eight levels take a few tens of KB.
+  // requests and the system's frames for a nested callback (3 to 4 KB under Wine), until the
+  // stack (1 MB by default, 2 MB as mingw links it) overflows; Wine stops calling the hook at
+  // about 300 levels and loses the rest. Eight levels take a few tens of KB.
   static constexpr int MaxDepth = 8;
 
   EventIntake(Desktop& desktop, TScreen& screen, ResidentWindow& owner)

@@ -17,7 +17,6 @@ class KeptEvents {
   static constexpr std::size_t Capacity = 256;
 
   bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
 
   // Keeps the event's window behind the others. When the store is full, an event whose window
   // already waits adds nothing (that pass judges the same window) and is dropped; otherwise the
