@@ -2,7 +2,10 @@
 // placement pass.
 #pragma once
 
+#include <optional>
+
 #include "desktop.h"
+#include "kept_events.h"
 #include "placement_engine.h"
 #include "screen.h"
 
@@ -10,6 +13,15 @@ namespace brenvolt {
 
 class EventIntake {
  public:
+  // Passes on the stack at most, the outermost included. A pass's taskbar queries wait a
+  // millisecond or two for the shell, in which even a fast pointer (1000 events a second) raises
+  // one or two events, so outside a backlog passes nest a few levels deep, and those still run
+  // inside the query. A backlog would nest as deep as it is long, each level a pass, its
+  // requests and the system's frames for a nested callback (3 to 4 KB under Wine), until the
+  // stack (1 MB by default, 2 MB as mingw links it) overflows; Wine stops calling the hook at
+  // about 300 levels and loses the rest. Eight levels take a few tens of KB.
+  static constexpr int MaxDepth = 8;
+
   EventIntake(Desktop& desktop, TScreen& screen, ResidentWindow& owner)
       : engine_(desktop, screen, owner, EventWindow) {}
   EventIntake(const EventIntake&) = delete;
@@ -17,19 +29,30 @@ class EventIntake {
 
   // Records the event's window, 0 included, and runs its pass before it returns. The pass's
   // taskbar queries wait for the shell, and the events delivered meanwhile come in here too: each
-  // runs its own pass inside the query, to its end, and leaves its window recorded.
-  PassEnd Accept(Hwnd window) {
-    EventWindow = window;
-    return engine_.Proc_Main();
-  }
+  // runs its own pass inside the query, to its end, and leaves its window recorded. An event that
+  // comes while MaxDepth passes are on the stack is kept instead, and so is every later one until
+  // none is kept any more, so that the passes still start in the order the events came; kept
+  // events run one after another once the pass at the top of the stack has ended, each recorded
+  // when its pass starts. Gives how the event's own pass ended, nothing for a kept event.
+  std::optional<PassEnd> Accept(Hwnd window);
 
-  // The window of the last accepted event; kept between passes and while no hook is installed.
+  // The hooks have come out: no event runs a pass while none is installed, so the kept ones are
+  // dropped. The recorded window and the guard stay as they are.
+  void DropKeptEvents() { kept_.Clear(); }
+
+  // The window of the last event whose pass has started; kept between passes and while no hook
+  // is installed.
   Hwnd LastEventWindow() const { return EventWindow; }
   const RepeatGuard& Guard() const { return engine_.Guard(); }
 
  private:
+  PassEnd Run(Hwnd window);
+
   Hwnd EventWindow = 0;
   PlacementEngine engine_;
+  // Passes on the stack now.
+  int depth_ = 0;
+  KeptEvents kept_;
 };
 
 }  // namespace brenvolt

@@ -99,8 +99,21 @@ TEST_F(SingleInstance, ALaterCopyEndsWhenTheRunningOneDoesNotAnswer) {
 
 // On Windows events pile up whenever they come faster than passes, as the mouse pointer's do, and
 // a later copy's sign of life waits behind them. Its request must still reach the running copy.
-TEST_F(SingleInstance, ALaterCopyAsksARunningOneBusyWithABacklogOfEvents) {
-  constexpr int Backlog = 1500;
+// With the larger backlog, the answer is No: brenvolt must also have come through it at work.
+struct Backlog {
+  const char* name;
+  int events;
+  int answer;
+};
+
+void PrintTo(const Backlog& backlog, std::ostream* out) {
+  *out << backlog.name;
+}
+
+class BusyWithABacklog : public BrenvoltTest, public ::testing::WithParamInterface<Backlog> {};
+
+TEST_P(BusyWithABacklog, ALaterCopyAsksAndTheAnswerIsHeld) {
+  const Backlog& backlog = GetParam();
   WindowSetup setup;
   setup.title = L"Background window";
   setup.rect = {700, 300, 1000, 500};
@@ -108,18 +121,32 @@ TEST_F(SingleInstance, ALaterCopyAsksARunningOneBusyWithABacklogOfEvents) {
   const TestWindow background = TestWindow::Open(setup);
   // Started beforehand, so that its own start does not eat into the backlog.
   Process asking = Process::StartSuspended(Brenvolt::Program(), {});
-  for (int event = 0; event < Backlog; ++event) {
+  for (int event = 0; event < backlog.events; ++event) {
     background.Raise(
         winevent::Accepted[static_cast<std::size_t>(event) % winevent::Accepted.size()]);
   }
   asking.Resume();
 
-  ASSERT_TRUE(WaitUntil([] { return ::IsWindowVisible(QuitBox::Find()) != FALSE; }))
+  // The request is taken once the events before it are done, a few milliseconds a pass.
+  const auto drained = Deadline * (1 + backlog.events / 2000);
+  ASSERT_TRUE(WaitUntil([] { return ::IsWindowVisible(QuitBox::Find()) != FALSE; }, drained))
       << "no quit box: the request was lost behind the backlog";
-  QuitBox::Answer(QuitBox::Find(), IDYES);
-  EXPECT_EQ(brenvolt().process().WaitForExit(), 0u);
+  QuitBox::Answer(QuitBox::Find(), backlog.answer);
+  if (backlog.answer == IDYES) {
+    EXPECT_EQ(brenvolt().process().WaitForExit(), 0u);
+    EXPECT_EQ(asking.WaitForExit(), 0u);
+    return;
+  }
   EXPECT_EQ(asking.WaitForExit(), 0u);
+  EXPECT_TRUE(WaitUntil([] { return QuitBox::Find() == nullptr; }));
+  EXPECT_TRUE(brenvolt().process().IsRunning()) << "ended on No";
+  EXPECT_TRUE(StillMovesWindows());
 }
+
+INSTANTIATE_TEST_SUITE_P(Bursts, BusyWithABacklog,
+                         ::testing::Values(Backlog{"Of1500EventsThenYes", 1500, IDYES},
+                                           Backlog{"Of10000EventsThenNo", 10000, IDNO}),
+                         CaseName{});
 
 // Tools that close windows by their title may close any of brenvolt's windows: closing either
 // the application's window or the resident one ends the program, as its user would have it, and

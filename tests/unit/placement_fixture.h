@@ -73,7 +73,8 @@ struct PlacementFixture : ::testing::Test {
   PassEnd Pass() {
     EventIntake& events = Intake();
     desktop.ClearRequests();
-    return events.Accept(eventWindow);
+    // Outside any pass, the event's own pass always runs.
+    return *events.Accept(eventWindow);
   }
 
   // Brings the guard to (AppWindow, count) the only way the program can: a pass that moves the

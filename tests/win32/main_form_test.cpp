@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -199,6 +200,38 @@ TEST_P(QuitBox, AnswerDecidesBetweenQuittingAndGoingOnWithTheHooks) {
   EXPECT_EQ(TakeQuitMessage(), GetParam().quits ? 0 : -1);
   EXPECT_EQ(static_cast<bool>(form_->Hooks()), !GetParam().quits);
   EXPECT_TRUE(::IsWindow(window_));
+}
+
+// A later copy's request can come while a pass waits for the shell, even while passes are
+// nested as deep as the intake lets them and an event is kept: the question is asked as at any
+// other time, with no hook installed, and the kept event never runs its pass.
+TEST_P(QuitBox, ARequestInsideATaskbarQueryIsAnsweredAlikeAndDropsTheKeptEvents) {
+  constexpr Hwnd First = 0x100;
+  constexpr Hwnd Kept = 0x999;
+  MessageBoxes boxes(GetParam().answer, &form_->Hooks());
+  int waiting = 0;
+  std::function<void()> insideQuery = [&] {
+    if (++waiting < EventIntake::MaxDepth) {
+      desktop_.RunDuringNext("GetTaskbarPos", insideQuery);
+      WinEventCallback(nullptr, EVENT_OBJECT_LOCATIONCHANGE, ToWindow(First + waiting),
+                       OBJID_WINDOW, CHILDID_SELF, 0, 0);
+      return;
+    }
+    WinEventCallback(nullptr, EVENT_SYSTEM_FOREGROUND, ToWindow(Kept), OBJID_WINDOW, CHILDID_SELF,
+                     0, 0);
+    SendConfigRequest();
+  };
+  desktop_.RunDuringNext("GetTaskbarPos", insideQuery);
+  WinEventCallback(nullptr, EVENT_SYSTEM_FOREGROUND, ToWindow(First), OBJID_WINDOW, CHILDID_SELF, 0,
+                   0);
+
+  EXPECT_EQ(boxes.Count(), 1);
+  EXPECT_FALSE(boxes.HookedWhileShown());
+  EXPECT_EQ(TakeQuitMessage(), GetParam().quits ? 0 : -1);
+  EXPECT_EQ(static_cast<bool>(form_->Hooks()), !GetParam().quits);
+  // One pass for each nested event, none for the kept one; the last one run stays recorded.
+  EXPECT_EQ(desktop_.Count("GetTaskbarPos"), static_cast<std::size_t>(EventIntake::MaxDepth));
+  EXPECT_EQ(form_->Intake().LastEventWindow(), First + EventIntake::MaxDepth - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuitBox,

@@ -78,8 +78,10 @@ void TMainForm::InstallWinEventHook() {
   WinEventHookHandle.Install();
 }
 
+// With the hooks go the events kept for later passes, whether for the question or with the form.
 void TMainForm::RemoveWinEventHook() {
   WinEventHookHandle.Remove();
+  intake_.DropKeptEvents();
 }
 
 LRESULT CALLBACK TMainForm::WindowProc(HWND window, UINT message, WPARAM wParam,
