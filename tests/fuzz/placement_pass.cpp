@@ -762,6 +762,9 @@ class Driver {
     }
   }
 
+  // Events delivered one inside the other's pass, in one taskbar query.
+  static constexpr std::size_t MaxChainedEvents = 3;
+
   // The desktop changes while the pass waits inside one of its requests. Only the taskbar queries
   // wait for another program, the shell: the events raised meanwhile are delivered there, each
   // running its pass nested inside the query, the next event inside that pass's first query.
@@ -772,7 +775,7 @@ class Driver {
       desktop_.RunDuringNext(request, [change, this] { Apply(change); });
       return;
     }
-    std::vector<Change> events(input_.ConsumeIntegralInRange<std::size_t>(1, 4));
+    std::vector<Change> events(input_.ConsumeIntegralInRange<std::size_t>(1, MaxChainedEvents));
     for (Change& event : events) event = PickChange();
     DeliverDuring(request, std::move(events), 0);
   }
@@ -788,7 +791,15 @@ class Driver {
   void Pass(Hwnd window) {
     PassRecord record;
     record.answers.reserve(32);
-    observer_.AsPass(record, [&] { record.end = intake_->Accept(window); });
+    // One chain of events in each of the two queries nests passes at most this deep, below the
+    // intake's limit, so every event runs its own pass at once; the store for deeper events has
+    // its own tests.
+    static_assert(1 + 2 * MaxChainedEvents <= EventIntake::MaxDepth);
+    observer_.AsPass(record, [&] {
+      const std::optional<PassEnd> end = intake_->Accept(window);
+      BRENVOLT_FUZZ_CHECK(end.has_value());
+      if (end) record.end = *end;
+    });
     const Hwnd taskbarWindow = desktop_.TaskbarWindow();
     Answers answers(record);
     BRENVOLT_FUZZ_CHECK(Judge(answers, taskbarWindow, record.guardEnds) == record.end);

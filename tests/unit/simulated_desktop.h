@@ -92,8 +92,8 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   SimWindow& Window(Hwnd handle);
 
   // Runs action once, inside the next request of that name, before it answers: the desktop
-  // changing while a pass goes on, or, inside GetTaskbarPos, an event delivered while the shell's
-  // answer is awaited, which runs a nested pass.
+  // changing while a pass goes on, or, inside GetTaskbarPos or GetTaskbarState, an event
+  // delivered while the shell's answer is awaited, which runs a nested pass.
   void RunDuringNext(std::string requestName, std::function<void()> action);
 
   const std::vector<Request>& Requests() const { return requests_; }
