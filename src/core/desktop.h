@@ -55,10 +55,10 @@ class Desktop {
   virtual bool IsTopLevelWindow(Hwnd window) = 0;
 
   virtual MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) = 0;
-  // Fills monitors with the current monitors and their rectangles in the order in which
+  // Fills monitors with the handles of the current monitors in the order in which
   // EnumDisplayMonitors reports them and gives how many it stored; monitors beyond the span's
-  // size are left out.
-  virtual std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) = 0;
+  // size are left out. Their rectangles are asked when needed, with GetMonitorRect.
+  virtual std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) = 0;
   // GetMonitorInfoW's rcMonitor, the monitor's rectangle as it is now: a resolution change keeps
   // the handle and changes the rectangle. False when the call fails.
   virtual bool GetMonitorRect(MonitorHandle monitor, TRect& rect) = 0;

@@ -41,13 +41,6 @@ struct TaskbarPosition {
   std::uint32_t uEdge = 0;  // ABE_LEFT 0, ABE_TOP 1, ABE_RIGHT 2, ABE_BOTTOM 3
 };
 
-// A display monitor as EnumDisplayMonitors reports it: its handle and its rectangle in
-// virtual-screen pixels.
-struct DisplayMonitor {
-  MonitorHandle handle = 0;
-  TRect rect;
-};
-
 // A taskbar of a further monitor as the window manager gives it: where its window is now, and
 // whether it is shown.
 struct SecondaryTaskbar {

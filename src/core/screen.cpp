@@ -19,11 +19,11 @@ std::int32_t TScreen::MonitorCount() {
 }
 
 void TScreen::RebuildMonitors() {
-  DisplayMonitor reported[MaxMonitors] = {};
+  MonitorHandle reported[MaxMonitors] = {};
   const std::size_t stored = desktop_.EnumDisplayMonitors(reported);
   count_ = stored < MaxMonitors ? stored : MaxMonitors;
   for (std::size_t i = 0; i < count_; ++i) {
-    monitors_[i] = TMonitor{reported[i].handle, static_cast<std::int32_t>(i)};
+    monitors_[i] = TMonitor{reported[i], static_cast<std::int32_t>(i)};
   }
 }
 

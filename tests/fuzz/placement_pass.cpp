@@ -199,11 +199,10 @@ class Observer final : public Desktop, public ResidentWindow {
     answer.rect = rect;
     return read;
   }
-  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override {
+  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) override {
     const std::size_t stored = desktop_.EnumDisplayMonitors(monitors);
     if (passes_.empty()) return stored;  // the screen object's first list, before any event
-    std::vector<MonitorHandle>& handles = Add(Ask::EnumMonitors, 0).monitors;
-    for (std::size_t i = 0; i < stored; ++i) handles.push_back(monitors[i].handle);
+    Add(Ask::EnumMonitors, 0).monitors.assign(monitors.begin(), monitors.begin() + stored);
     return stored;
   }
   std::int32_t GetSystemMetrics(SystemMetric metric) override {

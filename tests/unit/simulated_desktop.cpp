@@ -279,24 +279,19 @@ MonitorHandle SimulatedDesktop::MonitorFromWindow(Hwnd window, MonitorDefault fa
   return fallback == MonitorDefault::Nearest ? found->nearestMonitor : 0;
 }
 
-std::size_t SimulatedDesktop::EnumDisplayMonitors(std::span<DisplayMonitor> reported) {
+std::size_t SimulatedDesktop::EnumDisplayMonitors(std::span<MonitorHandle> reported) {
   Record("EnumDisplayMonitors", std::nullopt);
   const std::size_t stored = std::min(reported.size(), monitors.size());
-  for (std::size_t i = 0; i < stored; ++i)
-    reported[i] = DisplayMonitor{monitors[i], RectOf(monitors[i])};
+  std::copy_n(monitors.begin(), stored, reported.begin());
   return stored;
 }
 
 bool SimulatedDesktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
   Record("GetMonitorRect", std::nullopt, HexText(monitor));
   if (std::find(monitors.begin(), monitors.end(), monitor) == monitors.end()) return false;
-  rect = RectOf(monitor);
+  const auto found = monitorRects.find(monitor);
+  rect = found == monitorRects.end() ? DefaultMonitorRect : found->second;
   return true;
-}
-
-TRect SimulatedDesktop::RectOf(MonitorHandle monitor) const {
-  const auto rect = monitorRects.find(monitor);
-  return rect == monitorRects.end() ? DefaultMonitorRect : rect->second;
 }
 
 std::int32_t SimulatedDesktop::GetSystemMetrics(SystemMetric metric) {

@@ -127,7 +127,7 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
   std::uint32_t GetWindowStyle(Hwnd window) override;
   bool IsTopLevelWindow(Hwnd window) override;
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
-  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> reported) override;
+  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> reported) override;
   // Fails for a monitor that is not among `monitors`, as for a handle of a monitor that is gone.
   bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
@@ -136,7 +136,6 @@ class SimulatedDesktop final : public Desktop, public ResidentWindow {
  private:
   void Record(std::string name, std::optional<Hwnd> window, std::string detail = {});
   void RunHook(const std::string& name);
-  TRect RectOf(MonitorHandle monitor) const;
   // Null for a window the desktop does not know, as for a destroyed window.
   const SimWindow* Find(Hwnd handle) const;
 

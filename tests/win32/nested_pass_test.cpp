@@ -114,7 +114,7 @@ class DepthCountingDesktop final : public Desktop {
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override {
     return Counted([&] { return real_.MonitorFromWindow(window, fallback); });
   }
-  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override {
+  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) override {
     return Counted([&] { return real_.EnumDisplayMonitors(monitors); });
   }
   bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override {

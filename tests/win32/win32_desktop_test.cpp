@@ -49,36 +49,38 @@ TEST(Win32DesktopIsTopLevelWindow, FalseForAWindowThatIsGone) {
   EXPECT_FALSE(desktop.IsTopLevelWindow(handle));
 }
 
-BOOL CALLBACK CollectRect(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/, LPARAM rects) noexcept {
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  ::GetMonitorInfoW(monitor, &info);
-  reinterpret_cast<std::vector<TRect>*>(rects)->push_back(FromRect(info.rcMonitor));
+BOOL CALLBACK CollectHandle(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/,
+                            LPARAM handles) noexcept {
+  reinterpret_cast<std::vector<MonitorHandle>*>(handles)->push_back(FromMonitor(monitor));
   return TRUE;
 }
 
-TEST(Win32DesktopEnumDisplayMonitors, GivesEachMonitorsRectangle) {
+std::vector<MonitorHandle> SystemsMonitors() {
+  std::vector<MonitorHandle> handles;
+  ::EnumDisplayMonitors(nullptr, nullptr, CollectHandle, reinterpret_cast<LPARAM>(&handles));
+  return handles;
+}
+
+// Run on one monitor and on two, so that a list of the first monitor alone shows.
+TEST(Win32DesktopEnumDisplayMonitors, GivesEveryMonitorInTheSystemsOrder) {
   Win32Desktop desktop;
-  std::vector<TRect> expected;
-  ::EnumDisplayMonitors(nullptr, nullptr, CollectRect, reinterpret_cast<LPARAM>(&expected));
+  const std::vector<MonitorHandle> expected = SystemsMonitors();
   ASSERT_FALSE(expected.empty());
-  DisplayMonitor monitors[8] = {};
+  EXPECT_EQ(static_cast<int>(expected.size()), ::GetSystemMetrics(SM_CMONITORS));
+  MonitorHandle monitors[8] = {};
   ASSERT_EQ(desktop.EnumDisplayMonitors(monitors), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(monitors[i].rect, expected[i]) << "monitor " << i;
-  }
+  EXPECT_EQ(std::vector<MonitorHandle>(monitors, monitors + expected.size()), expected);
 }
 
 TEST(Win32DesktopGetMonitorRect, GivesTheMonitorsRectangleAndFailsForNoMonitor) {
   Win32Desktop desktop;
-  std::vector<TRect> expected;
-  ::EnumDisplayMonitors(nullptr, nullptr, CollectRect, reinterpret_cast<LPARAM>(&expected));
-  DisplayMonitor monitors[8] = {};
-  ASSERT_EQ(desktop.EnumDisplayMonitors(monitors), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
+  for (const MonitorHandle monitor : SystemsMonitors()) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(::GetMonitorInfoW(ToMonitor(monitor), &info));
     TRect rect;
-    EXPECT_TRUE(desktop.GetMonitorRect(monitors[i].handle, rect)) << "monitor " << i;
-    EXPECT_EQ(rect, expected[i]) << "monitor " << i;
+    EXPECT_TRUE(desktop.GetMonitorRect(monitor, rect)) << std::hex << monitor;
+    EXPECT_EQ(rect, FromRect(info.rcMonitor)) << std::hex << monitor;
   }
   TRect untouched{1, 2, 3, 4};
   EXPECT_FALSE(desktop.GetMonitorRect(0, untouched));
@@ -106,13 +108,12 @@ TEST(Win32DesktopEnumDisplayMonitors, FillsNoMoreThanTheListHolds) {
   const int count = ::GetSystemMetrics(SM_CMONITORS);
   ASSERT_GT(count, 0);
   ASSERT_LT(count, 8);
-  const DisplayMonitor untouched{0xBAD, {1, 2, 3, 4}};
-  DisplayMonitor monitors[8];
-  for (DisplayMonitor& monitor : monitors) monitor = untouched;
+  constexpr MonitorHandle Untouched = 0xBAD;
+  MonitorHandle monitors[8];
+  for (MonitorHandle& monitor : monitors) monitor = Untouched;
   const std::size_t room = static_cast<std::size_t>(count) - 1;
   EXPECT_EQ(desktop.EnumDisplayMonitors(std::span(monitors, room)), room);
-  EXPECT_EQ(monitors[room].handle, untouched.handle);
-  EXPECT_EQ(monitors[room].rect, untouched.rect);
+  EXPECT_EQ(monitors[room], Untouched);
 }
 
 TEST(Win32DesktopFindSecondaryTaskbars, GivesEveryBarWithItsRectangleAndVisibility) {

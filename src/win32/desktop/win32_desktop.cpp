@@ -28,15 +28,15 @@ NameText ReadName(NameReader reader, Hwnd window) {
 
 // The monitors as EnumDisplayMonitors reports them, as far as the caller's list holds them.
 struct MonitorCollector {
-  std::span<DisplayMonitor> monitors;
+  std::span<MonitorHandle> monitors;
   std::size_t count = 0;
 };
 
-// Enumerated without a device context, rect is the monitor's rectangle in virtual-screen pixels.
-BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT rect, LPARAM collector) noexcept {
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC /*dc*/, LPRECT /*rect*/,
+                             LPARAM collector) noexcept {
   auto& into = *reinterpret_cast<MonitorCollector*>(collector);
   if (into.count == into.monitors.size()) return FALSE;
-  into.monitors[into.count++] = DisplayMonitor{FromMonitor(monitor), FromRect(*rect)};
+  into.monitors[into.count++] = FromMonitor(monitor);
   return TRUE;
 }
 
@@ -148,7 +148,7 @@ bool Win32Desktop::GetMonitorRect(MonitorHandle monitor, TRect& rect) {
   return true;
 }
 
-std::size_t Win32Desktop::EnumDisplayMonitors(std::span<DisplayMonitor> monitors) {
+std::size_t Win32Desktop::EnumDisplayMonitors(std::span<MonitorHandle> monitors) {
   MonitorCollector collector{monitors};
   ::EnumDisplayMonitors(/*hdc=*/nullptr, /*lprcClip=*/nullptr, CollectMonitor,
                         reinterpret_cast<LPARAM>(&collector));

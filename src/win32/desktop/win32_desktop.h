@@ -30,7 +30,7 @@ class Win32Desktop final : public Desktop {
 
   MonitorHandle MonitorFromWindow(Hwnd window, MonitorDefault fallback) override;
   bool GetMonitorRect(MonitorHandle monitor, TRect& rect) override;
-  std::size_t EnumDisplayMonitors(std::span<DisplayMonitor> monitors) override;
+  std::size_t EnumDisplayMonitors(std::span<MonitorHandle> monitors) override;
   std::int32_t GetSystemMetrics(SystemMetric metric) override;
 
   void MoveWindowTo(Hwnd window, std::int32_t x, std::int32_t y) override;
