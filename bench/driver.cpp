@@ -455,8 +455,10 @@ class Run {
   }
 
   // Accepted events go one at a time, each handled before the next is raised: in a burst, the
-  // events queued behind a pass run nested inside its taskbar queries, as deep as timing lets
-  // them, and the cost per event then varies from round to round.
+  // events queued behind a pass run nested inside those of its requests that wait for another
+  // thread (under Wine not the taskbar queries, which take no events while they wait, but
+  // requests that Wine makes as messages), and the cost per event then varies from round to
+  // round.
   void Burst(int round, const Subject& subject, const char* kind, DWORD event, HWND window,
              int count, bool paced) const {
     subject.Settle();

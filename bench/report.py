@@ -435,8 +435,9 @@ once, after the rounds, to {size['small-passes']:,} and {size['large-passes']:,}
 - **CPU per event**: events of one kind, then a wait until the program has handled them all (a
   `WM_NULL` sent to its window returns after the events queued before it) and its threads are at
   rest. Accepted events are raised one at a time, each handled (the same `WM_NULL`) before the
-  next: in a burst, queued events run nested inside a pass's taskbar queries, as deep as timing
-  lets them, and the figure then varied fourfold between rounds. Ignored events come as a burst.
+  next: in a burst, queued events run nested inside those of a pass's requests that wait for
+  another thread (under Wine not the taskbar queries, which take no events while they wait, but
+  requests that Wine makes as messages), and the figure then varied fourfold between rounds. Ignored events come as a burst.
   CPU time is read from `/proc/<pid>/task/*/schedstat` of the program, wineserver and the
   taskbar process, and divided by the events. wineserver's figure includes the driver's own
   `NotifyWinEvent`, the same for every column.
