@@ -39,8 +39,9 @@ foreach ($entry in $listing.scripts) {
   [Parser]::ParseInput($entry.script, [ref] $tokens, [ref] $errors) | Out-Null
   foreach ($e in $errors) {
     $line = $e.Extent.StartLineNumber
-    # A literal block's lines are the script's lines; elsewhere only the step's line is known.
-    if ($entry.literal) {
+    # Where the script's lines are the workflow's (scripts/workflows/lint.js says), and where
+    # only the step's line is known.
+    if ($entry.exact) {
       $at = $entry.line + $line - 1
       $where = ''
     } else {

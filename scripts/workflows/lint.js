@@ -69,16 +69,19 @@ function runScripts(file, text, document, lines) {
       const run = YAML.isMap(step) && step.get("run", true);
       if (!YAML.isScalar(run)) return;
       const start = lines.linePos(run.range[0]);
-      // A literal block's lines are the script's lines, from the one after `|`.
+      // A literal block's lines are the script's lines, from the one after `|`, and a plain
+      // scalar on one line is the script as it stands; elsewhere only the step's line is known.
       const literal = run.type === "BLOCK_LITERAL";
+      const exact = literal || (run.type === "PLAIN" && !String(run.value).includes("\n"));
       const firstLine = literal ? start.line + 1 : start.line;
-      const indent = literal ? /^ */.exec(text.split("\n")[firstLine - 1] ?? "")[0].length : 0;
+      const indent = literal ? /^ */.exec(text.split("\n")[firstLine - 1] ?? "")[0].length
+        : start.col - 1;
       const name = plain(step.get("name", true)) ?? `run: ${String(run.value).split("\n")[0]}`;
       scripts.push({
         file, job: String(key.value), step: `#${index + 1} ${name}`,
         shell: plain(step.get("shell", true)) ?? jobShell,
         runsOn: YAML.isScalar(runsOn) ? String(runsOn.value) : JSON.stringify(runsOn?.toJSON()),
-        line: firstLine, column: start.col, literal, indent,
+        line: firstLine, column: start.col, exact, indent,
         script: placeholders(String(run.value)),
       });
     });
@@ -88,7 +91,7 @@ function runScripts(file, text, document, lines) {
 
 // Where script line LINE, column COLUMN stands in the workflow.
 const at = (s, line, column) =>
-  s.literal ? [s.line + line - 1, s.indent + column] : [s.line, s.column];
+  s.exact ? [s.line + line - 1, s.indent + column] : [s.line, s.column];
 
 function shellcheck(s) {
   const run = spawnSync("shellcheck", ["--shell=bash", "--format=json1", "-"], {
@@ -98,7 +101,7 @@ function shellcheck(s) {
     throw new Error(`shellcheck failed: ${run.error ?? run.stderr}`);
   for (const c of JSON.parse(run.stdout).comments) {
     const [line, column] = at(s, c.line, c.column);
-    const where = s.literal ? "" : ` (script line ${c.line})`;
+    const where = s.exact ? "" : ` (script line ${c.line})`;
     report(s.file, line, column,
       `SC${c.code} (${c.level})${where}: ${c.message} (${s.job}, step ${s.step})`, "shellcheck");
   }
@@ -149,8 +152,8 @@ function shellcheck(s) {
         ++bash;
         if (!powershellIndex) shellcheck(s);
       } else {
-        const { file: f, job, step, line, literal, script } = s;
-        powershell.push({ file: f, job, step, shell: kind, line, literal, script });
+        const { file: f, job, step, line, exact, script } = s;
+        powershell.push({ file: f, job, step, shell: kind, line, exact, script });
       }
     }
   }
