@@ -54,19 +54,23 @@ const placeholders = (script) =>
 // Every run: script of one workflow, with its shell, job, step and where its first line stands.
 function runScripts(file, text, document, lines) {
   const scripts = [];
-  const plain = (node) => (node && YAML.isScalar(node) ? String(node.value) : undefined);
-  const shellOf = (map) => plain(map && map.getIn(["defaults", "run", "shell"], true));
+  // A node itself, or the one its alias stands for: an anchored step is checked where it stands.
+  const real = (node) => (YAML.isAlias(node) ? node.resolve(document) : node);
+  const get = (node, ...keys) =>
+    keys.reduce((at, key) => (YAML.isMap(real(at)) ? real(real(at).get(key, true)) : undefined),
+      node);
+  const plain = (node) => (YAML.isScalar(node) ? String(node.value) : undefined);
+  const shellOf = (map) => plain(get(map, "defaults", "run", "shell"));
   const workflowShell = shellOf(document.contents);
-  const jobs = document.get("jobs", true);
+  const jobs = get(document.contents, "jobs");
   if (!YAML.isMap(jobs)) return scripts;
   for (const { key, value: job } of jobs.items) {
-    if (!YAML.isMap(job)) continue;
-    const steps = job.get("steps", true);
+    const steps = get(job, "steps");
     if (!YAML.isSeq(steps)) continue;
     const jobShell = shellOf(job) ?? workflowShell;
-    const runsOn = job.get("runs-on", true);
+    const runsOn = get(job, "runs-on");
     steps.items.forEach((step, index) => {
-      const run = YAML.isMap(step) && step.get("run", true);
+      const run = get(step, "run");
       if (!YAML.isScalar(run)) return;
       const start = lines.linePos(run.range[0]);
       // A literal block's lines are the script's lines, from the one after `|`, and a plain
@@ -76,10 +80,10 @@ function runScripts(file, text, document, lines) {
       const firstLine = literal ? start.line + 1 : start.line;
       const indent = literal ? /^ */.exec(text.split("\n")[firstLine - 1] ?? "")[0].length
         : start.col - 1;
-      const name = plain(step.get("name", true)) ?? `run: ${String(run.value).split("\n")[0]}`;
+      const name = plain(get(step, "name")) ?? `run: ${String(run.value).split("\n")[0]}`;
       scripts.push({
         file, job: String(key.value), step: `#${index + 1} ${name}`,
-        shell: plain(step.get("shell", true)) ?? jobShell,
+        shell: plain(get(step, "shell")) ?? jobShell,
         runsOn: YAML.isScalar(runsOn) ? String(runsOn.value) : JSON.stringify(runsOn?.toJSON()),
         line: firstLine, column: start.col, exact, indent,
         script: placeholders(String(run.value)),
