@@ -206,7 +206,6 @@ TEST_P(QuitBox, AnswerDecidesBetweenQuittingAndGoingOnWithTheHooks) {
 // other time, with no hook installed, and the kept event never runs its pass.
 TEST_P(QuitBox, ARequestInsideATaskbarQueryIsAnsweredAlikeAndDropsTheKeptEvents) {
   constexpr Hwnd First = 0x100;
-  constexpr Hwnd Kept = 0x999;
   MessageBoxes boxes(GetParam().answer, &form_->Hooks());
   int waiting = 0;
   std::function<void()> insideQuery = [&] {
@@ -217,6 +216,9 @@ TEST_P(QuitBox, ARequestInsideATaskbarQueryIsAnsweredAlikeAndDropsTheKeptEvents)
                        0);
       return;
     }
+    // Declared where it is used: some MSVC versions call a constexpr local that only a lambda
+    // reads unreferenced (C4189), an error under /WX.
+    constexpr Hwnd Kept = 0x999;
     WinEventCallback(nullptr, EVENT_SYSTEM_FOREGROUND, ToWindow(Kept), OBJID_WINDOW, CHILDID_SELF,
                      0, 0);
     SendConfigRequest();
