@@ -31,6 +31,8 @@ const hostedLabels = new Set([
   "ubuntu-24.04", "ubuntu-24.04-arm", "ubuntu-22.04-arm",
   "macos-14", "macos-15", "macos-15-intel", "macos-26", "macos-26-intel",
 ]);
+// Permission scopes that GitHub added after that actionlint: the attestation action needs them.
+const newerScopes = new Set(["attestations"]);
 
 // The shells whose scripts are checked, and how GitHub (or setup-msys2's wrapper, which runs
 // `bash -leo pipefail`) runs them. A script run without pipefail, or by a shell not here, is a
@@ -129,6 +131,8 @@ function shellcheck(s) {
     for (const f of actionlint ? actionlint(text, file) : []) {
       const label = /^label "([^"]+)" is unknown/.exec(f.message);
       if (f.kind === "runner-label" && label && hostedLabels.has(label[1])) continue;
+      const scope = /^unknown permission scope "([^"]+)"/.exec(f.message);
+      if (f.kind === "permissions" && scope && newerScopes.has(scope[1])) continue;
       report(f.file, f.line, f.column, f.message, f.kind);
     }
     for (const s of runScripts(file, text, document, lines)) {
