@@ -11,6 +11,8 @@
 namespace brenvolt {
 
 struct NamedCase {
+  // Not explicit: the name, a plain string, stands first in the braces of a case.
+  constexpr NamedCase(const char* caseName) : name(caseName) {}
   const char* name;
 };
 

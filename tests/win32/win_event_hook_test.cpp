@@ -163,6 +163,16 @@ TEST_F(WinEventCallbackTest, AnyOtherEventChangesNothing) {
   EXPECT_EQ(desktop_.Count(Ask::TaskbarPos), 0u);
 }
 
+// An event that comes with no intake set, as one delivered after the owner has let the intake go,
+// finds nothing to run; a debug build stops at it, since the owner should never let that happen.
+TEST(WinEventCallback, AnAcceptedEventWithNoIntakeDoesNothing) {
+  ASSERT_EQ(ActiveIntake, nullptr);
+  EXPECT_DEBUG_DEATH(
+      WinEventCallback(nullptr, EVENT_SYSTEM_FOREGROUND, ToWindow(0x5678), OBJID_WINDOW,
+                       CHILDID_SELF, 0, 0),
+      "");
+}
+
 // What the flag asks, as the system shows it: an event that this process raises about its own
 // window never reaches its hooks, while one that another process raises does. Raised first, the
 // own event would be handled first.
