@@ -167,10 +167,9 @@ TEST_F(WinEventCallbackTest, AnyOtherEventChangesNothing) {
 // finds nothing to run; a debug build stops at it, since the owner should never let that happen.
 TEST(WinEventCallback, AnAcceptedEventWithNoIntakeDoesNothing) {
   ASSERT_EQ(ActiveIntake, nullptr);
-  EXPECT_DEBUG_DEATH(
-      WinEventCallback(nullptr, EVENT_SYSTEM_FOREGROUND, ToWindow(0x5678), OBJID_WINDOW,
-                       CHILDID_SELF, 0, 0),
-      "");
+  EXPECT_DEBUG_DEATH(WinEventCallback(nullptr, EVENT_SYSTEM_FOREGROUND, ToWindow(0x5678),
+                                      OBJID_WINDOW, CHILDID_SELF, 0, 0),
+                     "");
 }
 
 // What the flag asks, as the system shows it: an event that this process raises about its own
