@@ -447,8 +447,9 @@ once, after the rounds, to {size['small-passes']:,} and {size['large-passes']:,}
   of that program in that round made (one after each paced event, one for each wait for rest)
   and taken out of that leg's CPU before it is divided. The row "the driver's `WM_NULL` round
   trip alone" gives what was taken out per trip.
-- **A kind it does not take, and its positive control**: brenvolt hooks only its three events, so
-  the system never sends it an `EVENT_OBJECT_NAMECHANGE`, and its program row can only read 0.
+- **A kind it does not take, and its positive control**: brenvolt hooks only its three events
+  (why: [design.md](design.md)), so the system never sends it an `EVENT_OBJECT_NAMECHANGE`, and its
+  program row can only read 0.
   The *whole-range hook* is the hook that the program had before:
   `SetWinEventHook(EVENT_MIN, EVENT_MAX, ...)` out of context, skipping its own process, whose
   callback makes the same three comparisons (`IsAcceptedEvent`) and drops the event. It gets the

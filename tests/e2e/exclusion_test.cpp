@@ -1,25 +1,19 @@
 // Shell and system windows, told apart by their real titles, class names and processes, beside
 // look-alikes that brenvolt does move.
-#include <ostream>
 #include <string>
 
+#include "named_case.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
 namespace {
 
-struct ExclusionCase {
-  const char* name;
+struct ExclusionCase : NamedCase {
   std::wstring title;
   std::wstring className;
   std::wstring imageName;  // empty: the test window's own program
   bool excluded;
 };
-
-// Printed by its name in GoogleTest's reports.
-void PrintTo(const ExclusionCase& scenario, std::ostream* out) {
-  *out << scenario.name;
-}
 
 const ExclusionCase ExclusionCases[] = {
     {"Desktop", L"Program Manager", L"BrenvoltTestWindow", L"", true},

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "helper_program.h"
 #include "taskbar_placement.h"
 #include "win32/desktop/handles.h"
 
@@ -268,17 +269,15 @@ int Run(HINSTANCE instance) {
   // included, hears of it, without waiting for any of them.
   ::SendNotifyMessageW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
 
-  MSG message;
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+  const int code = TakeMessagesUntilQuit();
   // Before their class goes.
   secondaryBars.clear();
-  return 0;
+  return code;
 }
 
 }  // namespace
 }  // namespace brenvolt::e2e
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
-                   int /*showCommand*/) {
-  return brenvolt::e2e::Run(instance);
+int brenvolt::RunHelperProgram(HINSTANCE instance) {
+  return e2e::Run(instance);
 }

@@ -1,20 +1,15 @@
 // Programs that stop taking messages for a while: brenvolt must not wait for them.
 #include <cstddef>
-#include <ostream>
 
+#include "named_case.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
 namespace {
 
-struct Storm {
-  const char* name;
+struct Storm : NamedCase {
   int events;  // accepted events about the hung window while it is held
 };
-
-void PrintTo(const Storm& storm, std::ostream* out) {
-  *out << storm.name;
-}
 
 class HungWindow : public BrenvoltTest, public ::testing::WithParamInterface<Storm> {};
 

@@ -1,10 +1,10 @@
 // The move itself, and the windows that brenvolt leaves where they are.
 #include <cstdint>
 #include <initializer_list>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "named_case.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
@@ -55,17 +55,11 @@ TEST_F(MoveOnlyOn, TheThreeAcceptedEvents) {
 
 // Geometry: where a window starts and where it must end.
 
-struct GeometryCase {
-  const char* name;
+struct GeometryCase : NamedCase {
   DWORD style;
   Rect start;
   Rect end;
 };
-
-// Printed by its name in GoogleTest's reports.
-void PrintTo(const GeometryCase& scenario, std::ostream* out) {
-  *out << scenario.name;
-}
 
 constexpr DWORD Framed = WS_OVERLAPPEDWINDOW;
 // A caption but no sizing border, as many full-screen programs have.
@@ -128,17 +122,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Geometry, ::testing::ValuesIn(GeometryCases()), 
 
 // Windows in states that brenvolt does not touch.
 
-struct StateCase {
-  const char* name;
+struct StateCase : NamedCase {
   WindowState state;
   std::wstring title;
   bool foreground;  // whether the window is the foreground one when the events come
 };
-
-// Printed by its name in GoogleTest's reports.
-void PrintTo(const StateCase& scenario, std::ostream* out) {
-  *out << scenario.name;
-}
 
 const StateCase StateCases[] = {
     {"Maximized", WindowState::Maximized, L"Maximized window", true},

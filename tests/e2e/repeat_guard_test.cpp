@@ -1,6 +1,6 @@
 // How often in a row brenvolt handles the window that it moved last.
-#include <ostream>
 
+#include "named_case.h"
 #include "scenario.h"
 #include "test_platform.h"
 
@@ -84,14 +84,9 @@ TEST_F(RepeatGuard, EndsATugOfWarWithAWindowThatKeepsGoingBack) {
 // event between, fast (right after each move, while brenvolt still waits on it) or slow: at
 // either pace brenvolt's moves of it stay within the guard's three in a row; one event of
 // another window starts the count afresh.
-struct Pace {
-  const char* name;
+struct Pace : NamedCase {
   std::chrono::microseconds gap;  // between rounds; 0 is right after each move
 };
-
-void PrintTo(const Pace& pace, std::ostream* out) {
-  *out << pace.name;
-}
 
 class RepeatGuardPace : public BrenvoltTest, public ::testing::WithParamInterface<Pace> {};
 

@@ -2,8 +2,8 @@
 // one): the monitor keeps its handle and takes the new size, so brenvolt's monitor list, built at
 // the old size, still finds it. A window is full screen by the size that the monitor has when the
 // window comes to the front, not by the one brenvolt saw when it started.
-#include <ostream>
 
+#include "named_case.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
@@ -46,18 +46,13 @@ HMONITOR PrimaryMonitor() {
   return ::testing::AssertionSuccess();
 }
 
-struct ResolutionCase {
-  const char* name;
+struct ResolutionCase : NamedCase {
   Size atStart;  // when brenvolt starts and builds its monitor list
   Size changed;
   DWORD style;  // no sizing border, and not bare
   Rect window;  // under the bar
   bool moves;
 };
-
-void PrintTo(const ResolutionCase& resolutionCase, std::ostream* out) {
-  *out << resolutionCase.name;
-}
 
 class ResolutionChange : public BrenvoltTest, public ::testing::WithParamInterface<ResolutionCase> {
  protected:

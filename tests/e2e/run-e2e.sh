@@ -36,6 +36,18 @@ for program in "$@"; do
   [[ -f "$program" ]] || { echo "$program does not exist" >&2; exit 2; }
   other_programs+=("$(realpath "$program")")
 done
+# other_build PROGRAM: the build folder of a further program, two folders up, whose unit tests
+# run too, but for --desktop-taskbar; a build without them fails the run.
+other_build() { dirname "$(dirname "$(dirname "$1")")"; }
+for program in "${other_programs[@]}"; do
+  $desktop_taskbar_only && break
+  for tests in unit/brenvolt_unit_tests.exe win32/win32_unit_tests.exe; do
+    if [[ ! -f "$(other_build "$program")/tests/$tests" ]]; then
+      echo "$(other_build "$program") holds no tests/$tests for $program; build its preset" >&2
+      exit 2
+    fi
+  done
+done
 if [[ ! -f "$build_dir/tests/e2e/e2e_tests.exe" ]]; then
   echo "$build_dir holds no e2e_tests.exe; build a mingw preset first" >&2
   exit 2
@@ -51,6 +63,8 @@ export WINEPREFIX="$work/prefix"
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
 export WINEDEBUG=-all
 export BRENVOLT_E2E_DESKTOP=1
+# The test programs fail at once on another platform, rather than skip what only Wine runs.
+export BRENVOLT_EXPECTED_PLATFORM=Wine
 
 # shellcheck disable=SC2317  # run by the trap
 cleanup() {
@@ -167,9 +181,7 @@ run_unit_tests() {
   echo "== the Windows layer's unit tests ($1)"
   run_phase win32-unit || status=1
   for program in "${other_programs[@]}"; do
-    # A program of another mingw build has that build's unit tests two folders up.
-    unit_tests="$(dirname "$program")/../../tests/win32/win32_unit_tests.exe"
-    [[ ! -f $unit_tests ]] || wine "$unit_tests" --gtest_brief=1 || status=1
+    wine "$(other_build "$program")/tests/win32/win32_unit_tests.exe" --gtest_brief=1 || status=1
   done
 }
 # The core's unit tests as the Windows builds compile them: the same decisions on the Windows
@@ -177,8 +189,7 @@ run_unit_tests() {
 echo "== the core's unit tests, cross-built"
 run_phase core-unit || status=1
 for program in "${other_programs[@]}"; do
-  core_tests="$(dirname "$program")/../../tests/unit/brenvolt_unit_tests.exe"
-  [[ ! -f $core_tests ]] || wine "$core_tests" --gtest_brief=1 || status=1
+  wine "$(other_build "$program")/tests/unit/brenvolt_unit_tests.exe" --gtest_brief=1 || status=1
 done
 run_unit_tests "one monitor"
 run_phase e2e || status=1

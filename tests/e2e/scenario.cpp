@@ -87,6 +87,7 @@ void BrenvoltTest::RaiseAll(const TestWindow& window) {
 // With --desktop-taskbar they run beside the desktop's own taskbar instead, which must be docked
 // along the top of the primary monitor; those that need the stand-in's powers skip themselves.
 int main(int argc, char** argv) {
+  if (!brenvolt::OnTheExpectedPlatform()) return 1;
   bool desktopTaskbar = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--brenvolt") == 0 && i + 1 < argc) {

@@ -20,14 +20,6 @@ FakeTaskbar& Taskbar();
 // stand-in's powers: GTEST_SKIP() << NeedsTheStandIn("...").
 std::string NeedsTheStandIn(const char* why);
 
-// Names each case of a table of scenarios by its name field.
-struct CaseName {
-  template <typename Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& test) const {
-    return test.param.name;
-  }
-};
-
 // The bar along the top, no further bars, none hiding itself, and no brenvolt running; on the
 // desktop's own taskbar, the desktop as it is.
 class DesktopTest : public ::testing::Test {

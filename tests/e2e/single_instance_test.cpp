@@ -1,8 +1,8 @@
 // One copy at a time: later copies end at once or ask the running one, in the quit box, to quit.
 #include <iterator>
-#include <ostream>
 #include <vector>
 
+#include "named_case.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
@@ -101,15 +101,10 @@ TEST_F(SingleInstance, ALaterCopyEndsWhenTheRunningOneDoesNotAnswer) {
 // On Windows events pile up whenever they come faster than passes, as the mouse pointer's do, and
 // a later copy's sign of life waits behind them. Its request must still reach the running copy.
 // With the larger backlog, the answer is No: brenvolt must also have come through it at work.
-struct Backlog {
-  const char* name;
+struct Backlog : NamedCase {
   int events;
   int answer;
 };
-
-void PrintTo(const Backlog& backlog, std::ostream* out) {
-  *out << backlog.name;
-}
 
 class BusyWithABacklog : public BrenvoltTest, public ::testing::WithParamInterface<Backlog> {};
 
@@ -153,14 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Bursts, BusyWithABacklog,
 // the application's window or the resident one ends the program, as its user would have it, and
 // never leaves it running without them. Every top-level window of the process is closed, hidden
 // ones too, each one handled before the next is closed.
-struct ClosedWindows {
-  const char* name;
+struct ClosedWindows : NamedCase {
   bool resident;  // the resident window too, after the others
 };
-
-void PrintTo(const ClosedWindows& windows, std::ostream* out) {
-  *out << windows.name;
-}
 
 class ClosingWindows : public BrenvoltTest, public ::testing::WithParamInterface<ClosedWindows> {};
 

@@ -1,21 +1,15 @@
 // A taskbar that leaves the top edge ends brenvolt at the next event; no taskbar at all pauses it.
-#include <ostream>
 #include <string>
 
+#include "named_case.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
 namespace {
 
-struct EdgeCase {
-  const char* name;
+struct EdgeCase : NamedCase {
   TaskbarPlacement placement;
 };
-
-// Printed by its name in GoogleTest's reports.
-void PrintTo(const EdgeCase& scenario, std::ostream* out) {
-  *out << scenario.name;
-}
 
 const EdgeCase EdgeCases[] = {
     {"Bottom", {ABE_BOTTOM, {0, ScreenHeight - BarHeight, ScreenWidth, ScreenHeight}}},

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "helper_program.h"
 #include "win32/desktop/handles.h"
 #include "window_commands.h"
 #include "window_state.h"
@@ -259,18 +260,12 @@ int Run(HINSTANCE instance) {
   reporting = options->report;
   if (reporting) Report(window.get());
 
-  MSG message;
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-  return 0;
+  return TakeMessagesUntilQuit();
 }
 
 }  // namespace
 }  // namespace brenvolt::e2e
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
-                   int /*showCommand*/) {
-  return brenvolt::e2e::Run(instance);
+int brenvolt::RunHelperProgram(HINSTANCE instance) {
+  return e2e::Run(instance);
 }

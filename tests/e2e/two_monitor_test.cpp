@@ -2,8 +2,8 @@
 // (1280,0)-(2304,768), as run-e2e.sh arranges it. A window on the main bar's monitor is judged by
 // that bar, one on the other monitor by the top taskbar that the shell shows there, if any; a
 // window is full screen by the size of its own monitor.
-#include <ostream>
 
+#include "named_case.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
@@ -195,14 +195,9 @@ TEST_F(TwoMonitors, WithTheMainTaskbarAtTheBottomTheProgramStillEnds) {
 // first monitor.
 enum class BarHistory { Docked, ShellRestarted, StartedBeforeTheTaskbar };
 
-struct BarCase {
-  const char* name;
+struct BarCase : NamedCase {
   BarHistory history;
 };
-
-void PrintTo(const BarCase& barCase, std::ostream* out) {
-  *out << barCase.name;
-}
 
 class BarOnTheSecondMonitor : public BrenvoltTest, public ::testing::WithParamInterface<BarCase> {
  protected:

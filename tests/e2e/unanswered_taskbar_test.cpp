@@ -1,23 +1,18 @@
 // A shell that stops answering in the middle of a pass, as it does while it restarts: the pass
 // finds no taskbar and ends, brenvolt keeps running, and it moves windows again once the bar
 // answers.
-#include <ostream>
 
+#include "named_case.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
 namespace {
 
-struct GapCase {
-  const char* name;
+struct GapCase : NamedCase {
   int answered;    // queries of the pass that the bar still answers
   int unanswered;  // the queries after them that get no answer
   int queries;     // what the pass asks before it ends
 };
-
-void PrintTo(const GapCase& gap, std::ostream* out) {
-  *out << gap.name;
-}
 
 class UnansweredQuery : public BrenvoltTest, public ::testing::WithParamInterface<GapCase> {
  protected:

@@ -369,11 +369,11 @@ const std::u16string ClassNames[] = {
     u"", u"EditorFrame", u"Button", u"Shell_TrayWnd", u"DV2ControlHost", u"SysDragImage"};
 const std::u16string ImagePaths[] = {u"", u"C:\\Tools\\editor.exe", u"C:\\Windows\\explorer.exe",
                                      u"C:\\Savers\\Night.Scr", std::u16string(270, u'p')};
-const char* const HookedRequests[] = {
-    "GetTaskbarPos",    "GetForegroundWindow", "IsWindowVisible",       "GetWindowTextLengthW",
-    "GetWindowTextW",   "GetProcessImagePath", "MonitorFromWindow",     "EnumDisplayMonitors",
-    "GetWindowRect",    "GetWindowStyle",      "GetSystemMetrics",      "MoveWindowTo",
-    "IsTopLevelWindow", "GetMonitorRect",      "FindSecondaryTaskbars", "GetTaskbarState",
+const Ask HookedRequests[] = {
+    Ask::TaskbarPos, Ask::Foreground,  Ask::Visible,           Ask::TextLength,
+    Ask::Text,       Ask::ImagePath,   Ask::Monitor,           Ask::EnumMonitors,
+    Ask::Rect,       Ask::Style,       Ask::Metrics,           Ask::Move,
+    Ask::TopLevel,   Ask::MonitorRect, Ask::SecondaryTaskbars, Ask::TaskbarState,
 };
 
 template <class T, std::size_t N>
@@ -616,8 +616,8 @@ class Driver {
   // wait for another program, the shell: the events raised meanwhile are delivered there, each
   // running its pass nested inside the query, the next event inside that pass's first query.
   void ArmChange() {
-    const std::string request = Pick(input_, HookedRequests);
-    if (request != "GetTaskbarPos" && request != "GetTaskbarState") {
+    const Ask request = Pick(input_, HookedRequests);
+    if (request != Ask::TaskbarPos && request != Ask::TaskbarState) {
       const Change change = PickChange();
       desktop_.RunDuringNext(request, [change, this] { Apply(change); });
       return;
@@ -626,10 +626,10 @@ class Driver {
     for (Change& event : events) event = PickChange();
     DeliverDuring(request, std::move(events), 0);
   }
-  void DeliverDuring(const std::string& query, std::vector<Change> events, std::size_t next) {
+  void DeliverDuring(Ask query, std::vector<Change> events, std::size_t next) {
     desktop_.RunDuringNext(query, [events = std::move(events), next, this] {
       Apply(events[next]);
-      if (next + 1 < events.size()) DeliverDuring("GetTaskbarPos", events, next + 1);
+      if (next + 1 < events.size()) DeliverDuring(Ask::TaskbarPos, events, next + 1);
       Pass(events[next].window);
     });
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "helper_program.h"
 #include "process_stats.h"
 #include "win32/desktop/handles.h"
 
@@ -37,8 +38,7 @@ void TaskbarQueryCounter::Serve() {
   window_ = window.get();
   ready_ = true;
   if (window == nullptr) return;
-  MSG message;
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+  TakeMessagesUntilQuit();
 }
 
 void TaskbarQueryCounter::Follow() {

@@ -626,6 +626,7 @@ std::string FormatTable() {
 }  // namespace brenvolt::stress
 
 int main(int argc, char** argv) {
+  if (!brenvolt::OnTheExpectedPlatform()) return 1;
   ::testing::InitGoogleTest(&argc, argv);
   using namespace brenvolt::stress;
   std::optional<int> floodEvents;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "churn_result.h"
+#include "helper_program.h"
 #include "win32/desktop/handles.h"
 
 namespace brenvolt::stress {
@@ -105,12 +106,6 @@ UniqueWindow Open(const wchar_t* title, int left, int top, bool activate = true)
   return window;
 }
 
-int RunLoop() {
-  MSG message;
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
-  return static_cast<int>(message.wParam);
-}
-
 // Takes messages until the condition holds or the time is up.
 template <typename Condition>
 void PumpUntil(Condition condition, DWORD milliseconds) {
@@ -177,13 +172,13 @@ int Run() {
       windows.push_back(
           Open(L"Flood window", 20 + (i % 10) * 60, i % 2 == 0 ? HomeTop : 300, i == 0));
     }
-    return RunLoop();
+    return TakeMessagesUntilQuit();
   }
   if (mode == L"--churn") return static_cast<int>(Churn(number).Encode());
   if (mode == L"--fight") {
     const UniqueWindow window = Open(L"Fighting window", HomeLeft, HomeTop);
     fighting = true;
-    return RunLoop();
+    return TakeMessagesUntilQuit();
   }
   return 2;
 }
@@ -191,8 +186,7 @@ int Run() {
 }  // namespace
 }  // namespace brenvolt::stress
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
-                   int /*showCommand*/) {
-  brenvolt::stress::instance = instance;
-  return brenvolt::stress::Run();
+int brenvolt::RunHelperProgram(HINSTANCE instance) {
+  stress::instance = instance;
+  return stress::Run();
 }

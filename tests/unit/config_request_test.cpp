@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "case_name.h"
+#include "named_case.h"
 
 namespace brenvolt {
 namespace {
@@ -39,17 +39,12 @@ TEST(ConfigRequest, PayloadAsSentIsAccepted) {
   EXPECT_TRUE(IsConfigRequest(payload.Data(), payload.Size()));
 }
 
-struct CopyDataCase {
-  const char* name;
+struct CopyDataCase : NamedCase {
   std::u16string units;  // the payload, terminators included
   std::uint32_t cbData;
   std::u16string text;
   bool accepted;
 };
-
-void PrintTo(const CopyDataCase& copyCase, std::ostream* out) {
-  *out << copyCase.name;
-}
 
 class CopyDataText : public ::testing::TestWithParam<CopyDataCase> {};
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "case_name.h"
+#include "named_case.h"
 #include "simulated_desktop.h"
 
 namespace brenvolt {
@@ -49,16 +49,11 @@ TEST(GetTaskbarEdge, FailedRequestGivesNoneAndAnAllZeroRectangle) {
   EXPECT_EQ(rect, TRect{});
 }
 
-struct PlacedRectCase {
-  const char* name;
+struct PlacedRectCase : NamedCase {
   TRect rect;
   bool readable;
   bool placed;
 };
-
-void PrintTo(const PlacedRectCase& rectCase, std::ostream* out) {
-  *out << rectCase.name;
-}
 
 class PlacedWindowRect : public ::testing::TestWithParam<PlacedRectCase> {};
 
@@ -142,15 +137,15 @@ TEST_F(WindowMonitorIndex, RebuildsTheListOnAMissAndCountsInTheRebuiltList) {
   EXPECT_EQ(desktop.RequestTexts(),
             (std::vector<std::string>{"MonitorFromWindow(0x10, NEAREST)", "EnumDisplayMonitors"}));
   EXPECT_EQ(IndexOf(0x11), 2);
-  EXPECT_EQ(desktop.Count("EnumDisplayMonitors"), 0u);
+  EXPECT_EQ(desktop.Count(Ask::EnumMonitors), 0u);
 }
 
 TEST_F(WindowMonitorIndex, GivesZeroWhenNoEntryIsFound) {
   desktop.AddWindow(Window).monitor = M3;  // not among the system's monitors
   EXPECT_EQ(IndexOf(Window), 0);
-  EXPECT_EQ(desktop.Count("EnumDisplayMonitors"), 1u);
+  EXPECT_EQ(desktop.Count(Ask::EnumMonitors), 1u);
   EXPECT_EQ(IndexOf(0x99), 0);  // the window manager names no monitor at all
-  EXPECT_EQ(desktop.Count("EnumDisplayMonitors"), 1u);
+  EXPECT_EQ(desktop.Count(Ask::EnumMonitors), 1u);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-#include "case_name.h"
+#include "fixed_text_printer.h"
+#include "named_case.h"
 
 namespace brenvolt {
 namespace {
@@ -124,14 +125,9 @@ TEST(RewriteDevicePath, OnlyTheLetterBitsOfTheMaskAreLookedAt) {
   EXPECT_EQ(devices.Asked().size(), 3u);  // A, B, C
 }
 
-struct KeptCase {
-  const char* name;
+struct KeptCase : NamedCase {
   std::u16string path;
 };
-
-void PrintTo(const KeptCase& keptCase, std::ostream* out) {
-  *out << keptCase.name;
-}
 
 class KeptInDeviceForm : public ::testing::TestWithParam<KeptCase> {};
 

@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "case_name.h"
+#include "named_case.h"
 #include "placement_fixture.h"
 
 namespace brenvolt {
@@ -31,12 +30,12 @@ class EventIntakeTest : public PlacementFixture {
   }
   // Records, at every pass's foreground question, the window the pass judges.
   void RecordJudgedWindows() {
-    desktop.RunDuringNext("GetForegroundWindow", [this] {
+    desktop.RunDuringNext(Ask::Foreground, [this] {
       RecordJudgedWindows();
       judged.push_back(Intake().LastEventWindow());
     });
   }
-  std::size_t Passes() const { return desktop.Count("GetForegroundWindow"); }
+  std::size_t Passes() const { return desktop.Count(Ask::Foreground); }
 
   // Nests one pass inside the first taskbar query of each until MaxDepth are on the stack, then
   // raises the given events once, inside the deepest pass's first query.
@@ -60,7 +59,7 @@ class EventIntakeTest : public PlacementFixture {
 
  private:
   void ArmQueryHook() {
-    desktop.RunDuringNext("GetTaskbarPos", [this] {
+    desktop.RunDuringNext(Ask::TaskbarPos, [this] {
       ArmQueryHook();
       ++waiting_;
       deepest = std::max(deepest, waiting_);
@@ -82,14 +81,9 @@ constexpr std::size_t Capacity = KeptEvents::Capacity;
 // the stack overflowed. Raised in the first query of every pass, the events come as fast as
 // passes end and each runs its pass; raised in both queries, they come twice as fast, and the
 // store, once full, lets the oldest go for the newest.
-struct Backlog {
-  const char* name;
+struct Backlog : NamedCase {
   bool inBothQueries;
 };
-
-void PrintTo(const Backlog& backlog, std::ostream* out) {
-  *out << backlog.name;
-}
 
 class BacklogTest : public EventIntakeTest, public ::testing::WithParamInterface<Backlog> {};
 
@@ -113,7 +107,7 @@ TEST_P(BacklogTest, AnEventInsideTheTaskbarQueriesRunsItsPassInOrderWithoutOverf
   // Nested as deep as allowed, no deeper; the rest ran after the pass at the top had ended.
   EXPECT_EQ(deepest, EventIntake::MaxDepth);
   EXPECT_EQ(Passes(), started.size());
-  EXPECT_EQ(desktop.Count("GetTaskbarPos"), 2 * started.size());
+  EXPECT_EQ(desktop.Count(Ask::TaskbarPos), 2 * started.size());
   // Started in the order the events came, none twice; the newest, that the store kept to the
   // end, all ran.
   EXPECT_TRUE(std::adjacent_find(started.begin(), started.end(), [](Hwnd before, Hwnd after) {
@@ -137,17 +131,12 @@ INSTANTIATE_TEST_SUITE_P(Raised, BacklogTest,
 
 // A full store keeps what it has; the events it can't take are those that would judge a window
 // that waits already, or, when a new window comes, an event whose window waits twice.
-struct FullStore {
-  const char* name;
+struct FullStore : NamedCase {
   // The windows of the events raised inside the deepest pass.
   std::function<std::vector<Hwnd>()> raised;
   // The windows of the kept events' passes, in the order they ran.
   std::function<std::vector<Hwnd>()> ran;
 };
-
-void PrintTo(const FullStore& store, std::ostream* out) {
-  *out << store.name;
-}
 
 constexpr Hwnd A = 0xA;
 constexpr Hwnd B = 0xB;

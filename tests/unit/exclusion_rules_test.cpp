@@ -3,22 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include "case_name.h"
+#include "named_case.h"
 
 namespace brenvolt {
 namespace {
 
-struct ExclusionCase {
-  const char* name;
+struct ExclusionCase : NamedCase {
   std::u16string title;
   std::u16string className;
   std::u16string imagePath;
   bool excluded;
 };
-
-void PrintTo(const ExclusionCase& exclusionCase, std::ostream* out) {
-  *out << exclusionCase.name;
-}
 
 class Exclusion : public ::testing::TestWithParam<ExclusionCase> {};
 
@@ -92,16 +87,11 @@ const ExclusionCase ExclusionCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, Exclusion, ::testing::ValuesIn(ExclusionCases), CaseName());
 
-struct ImagePathCase {
-  const char* name;
+struct ImagePathCase : NamedCase {
   std::u16string path;
   std::u16string fileName;
   std::u16string extension;
 };
-
-void PrintTo(const ImagePathCase& pathCase, std::ostream* out) {
-  *out << pathCase.name;
-}
 
 class ImagePathParts : public ::testing::TestWithParam<ImagePathCase> {};
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "case_name.h"
 #include "core/text_buffer.h"
+#include "fixed_text_printer.h"
 
 namespace brenvolt {
 namespace {

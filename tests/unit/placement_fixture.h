@@ -87,7 +87,7 @@ struct PlacementFixture : ::testing::Test {
   }
 
   SimWindow& App() { return desktop.Window(AppWindow); }
-  bool Moved() const { return desktop.Count("MoveWindowTo") > 0; }
+  bool Moved() const { return desktop.Count(Ask::Move) > 0; }
 
   SimulatedDesktop desktop;
   // The window of the next event.

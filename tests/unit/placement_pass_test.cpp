@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "case_name.h"
+#include "named_case.h"
 #include "placement_fixture.h"
 
 namespace brenvolt {
@@ -109,17 +109,12 @@ TEST_F(PlacementPass, AsksInOrderAndMovesTheWindowOntoTheTaskbar) {
 
 // Each case changes one fact of the desktop above; the pass must end at the step that tests it,
 // having made the requests of its way up to that step and no other.
-struct EndCase {
-  const char* name;
+struct EndCase : NamedCase {
   std::function<void(PlacementFixture&)> setUp;
   Way way;
   const char* reached;  // the last step of the way that the pass makes
   PassEnd end;
 };
-
-void PrintTo(const EndCase& endCase, std::ostream* out) {
-  *out << endCase.name;
-}
 
 class PassEnds : public PlacementFixture, public ::testing::WithParamInterface<EndCase> {};
 
@@ -127,7 +122,7 @@ TEST_P(PassEnds, AtTheStepThatTestsTheChangedFact) {
   GetParam().setUp(*this);
   EXPECT_EQ(Pass(), GetParam().end) << desktop.RecordText();
   EXPECT_EQ(desktop.RequestTexts(), WayRequests(GetParam().way, GetParam().reached));
-  EXPECT_EQ(desktop.Count("MoveWindowTo"), 0u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count(Ask::Move), 0u) << desktop.RecordText();
 }
 
 // The window on the second monitor, 20 pixels under the 48-pixel bar that the shell shows along
@@ -206,7 +201,7 @@ const EndCase EndCases[] = {
      "top level", PassEnd::NotTopLevel},
     {"TitleGoneWhenRead",
      [](PlacementFixture& f) {
-       f.desktop.RunDuringNext("GetProcessImagePath", [&f] { f.App().title.clear(); });
+       f.desktop.RunDuringNext(Ask::ImagePath, [&f] { f.App().title.clear(); });
      },
      Way::MainTaskbar, "title", PassEnd::EmptyTitle},
     {"TitleBeginsWithNul", [](PlacementFixture& f) { f.App().title = std::u16string(u"\0x", 2); },
@@ -234,7 +229,7 @@ const EndCase EndCases[] = {
     {"OnAnotherMonitorThatIsGoneWhenAsked",
      [](PlacementFixture& f) {
        UnderSecondaryBar(f);
-       f.desktop.RunDuringNext("MonitorFromWindow", [&f] { f.desktop.monitors = {FirstMonitor}; });
+       f.desktop.RunDuringNext(Ask::Monitor, [&f] { f.desktop.monitors = {FirstMonitor}; });
      },
      Way::FurtherBar, "bar's monitor", PassEnd::OtherMonitor},
     {"UnderASecondaryBarThatHidesItself",
@@ -345,17 +340,17 @@ TEST_F(PlacementPass, OnTheTaskbarsMonitorNoSecondaryBarIsAskedFor) {
   desktop.taskbarState = taskbarstate::AutoHide;
   EXPECT_EQ(Pass(), PassEnd::Moved);
   EXPECT_EQ(App().rect.Top, 40);
-  EXPECT_EQ(desktop.Count("FindSecondaryTaskbars") + desktop.Count("GetTaskbarState"), 0u)
+  EXPECT_EQ(desktop.Count(Ask::SecondaryTaskbars) + desktop.Count(Ask::TaskbarState), 0u)
       << desktop.RecordText();
   // Asked once, by the full-screen test alone.
-  EXPECT_EQ(desktop.Count("GetMonitorRect"), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count(Ask::MonitorRect), 1u) << desktop.RecordText();
 }
 
 // The auto-hide query waits for the shell, so an event queued behind the pass runs its own pass
 // inside it and leaves its window recorded as the event's.
 TEST_F(PlacementPass, APassInsideTheAutoHideQueryLeavesTheMoveToThisPassAndItsRecord) {
   UnderSecondaryBar(*this);
-  desktop.RunDuringNext("GetTaskbarState", [this] {
+  desktop.RunDuringNext(Ask::TaskbarState, [this] {
     EXPECT_EQ(Intake().Accept(OtherWindow), PassEnd::NotForeground);
   });
   EXPECT_EQ(Pass(), PassEnd::Moved) << desktop.RecordText();
@@ -448,23 +443,18 @@ TEST_F(PlacementPass, ExtremeCoordinatesAreHandledWithoutOverflow) {
 
 TEST_F(PlacementPass, MoveKeepsTheSizeTheWindowHasWhenItLands) {
   // Resized after the pass has read its rectangle, before the move lands.
-  desktop.RunDuringNext("GetWindowStyle", [this] { App().rect = TRect{100, 20, 600, 370}; });
+  desktop.RunDuringNext(Ask::Style, [this] { App().rect = TRect{100, 20, 600, 370}; });
   Pass();
   ASSERT_TRUE(Moved()) << desktop.RecordText();
   EXPECT_EQ(App().rect, (TRect{100, 40, 600, 390}));
 }
 
-struct SizeCase {
-  const char* name;
+struct SizeCase : NamedCase {
   MonitorHandle monitor;  // the monitor of the window and the taskbar
   TRect rect;
   std::uint32_t style;
   bool moves;
 };
-
-void PrintTo(const SizeCase& sizeCase, std::ostream* out) {
-  *out << sizeCase.name;
-}
 
 struct BarMonitorFixture : PlacementFixture {
   // The taskbar along the top of that monitor, and the window on it.
@@ -514,18 +504,13 @@ TEST_F(ScreenSizedWindow, PrimarySizedOnALargerMonitorIsMoved) {
 
 // A resolution change keeps the monitor's handle and tells the monitor list nothing: the second
 // pass must judge the same window by the monitor's new size, not by the list's old rectangle.
-struct ResolutionCase {
-  const char* name;
+struct ResolutionCase : NamedCase {
   TRect before;
   TRect after;
   TRect window;  // without a sizing border, under the taskbar
   bool movesBefore;
   bool movesAfter;
 };
-
-void PrintTo(const ResolutionCase& resolutionCase, std::ostream* out) {
-  *out << resolutionCase.name;
-}
 
 class ResolutionChange : public BarMonitorFixture,
                          public ::testing::WithParamInterface<ResolutionCase> {};
@@ -542,8 +527,8 @@ TEST_P(ResolutionChange, FullScreenIsJudgedByTheMonitorsSizeAtThePass) {
   App().rect = change.window;
   EXPECT_EQ(Pass(), change.movesAfter ? PassEnd::Moved : PassEnd::FullScreen)
       << desktop.RecordText();
-  EXPECT_EQ(desktop.Count("GetMonitorRect"), 1u) << desktop.RecordText();
-  EXPECT_EQ(desktop.Count("EnumDisplayMonitors"), 0u) << "the list was rebuilt";
+  EXPECT_EQ(desktop.Count(Ask::MonitorRect), 1u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count(Ask::EnumMonitors), 0u) << "the list was rebuilt";
 }
 
 const ResolutionCase ResolutionCases[] = {
@@ -564,16 +549,11 @@ const ResolutionCase ResolutionCases[] = {
 INSTANTIATE_TEST_SUITE_P(SameMonitorHandle, ResolutionChange, ::testing::ValuesIn(ResolutionCases),
                          CaseName());
 
-struct MonitorCountCase {
-  const char* name;
+struct MonitorCountCase : NamedCase {
   std::size_t monitorCount;
   TRect rect;
   bool moves;
 };
-
-void PrintTo(const MonitorCountCase& monitorCase, std::ostream* out) {
-  *out << monitorCase.name;
-}
 
 class SingleMonitorStep : public PlacementFixture,
                           public ::testing::WithParamInterface<MonitorCountCase> {};

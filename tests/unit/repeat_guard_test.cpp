@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "case_name.h"
+#include "named_case.h"
 #include "placement_fixture.h"
 
 namespace brenvolt {
@@ -125,29 +125,24 @@ TEST_F(RepeatGuard, WindowZeroCountsUpWhileNothingWasMoved) {
 // The taskbar query waits for the shell, and events delivered meanwhile run their passes inside
 // it. A nested pass changes the event window that the outer pass then goes on to judge, not only
 // the one it records: the outer pass judges the window of the latest event.
-struct NestedCase {
-  const char* name;
+struct NestedCase : NamedCase {
   Hwnd nestedEventWindow;
   PassEnd nestedEnd;
   PassEnd outerEnd;
   std::int32_t countAfter;
 };
 
-void PrintTo(const NestedCase& nestedCase, std::ostream* out) {
-  *out << nestedCase.name;
-}
-
 class NestedPass : public PlacementFixture, public ::testing::WithParamInterface<NestedCase> {};
 
 TEST_P(NestedPass, InsideTheTaskbarQueryDecidesTheWindowTheOuterPassJudges) {
   const Hwnd nested = GetParam().nestedEventWindow;
   std::optional<PassEnd> nestedEnd;
-  desktop.RunDuringNext("GetTaskbarPos",
+  desktop.RunDuringNext(Ask::TaskbarPos,
                         [this, nested, &nestedEnd] { nestedEnd = Intake().Accept(nested); });
   EXPECT_EQ(Pass(), GetParam().outerEnd) << desktop.RecordText();
   EXPECT_EQ(nestedEnd, GetParam().nestedEnd);
   EXPECT_EQ(Intake().LastEventWindow(), nested);
-  EXPECT_EQ(desktop.Count("GetTaskbarPos"), 4u) << desktop.RecordText();
+  EXPECT_EQ(desktop.Count(Ask::TaskbarPos), 4u) << desktop.RecordText();
   // Only a nested pass for the same window moves it, and the outer pass finds it moved.
   EXPECT_EQ(desktop.Moves().size(), nested == AppWindow ? 1u : 0u) << desktop.RecordText();
   EXPECT_EQ(Guard().MProcHandle, nested == AppWindow ? AppWindow : 0u);

@@ -46,7 +46,7 @@ TEST(TScreen, MonitorCountIsTheListsSizeOrTheSystemsCountWhileEmpty) {
   ASSERT_NE(screen.MonitorFromWindow(Window, MonitorDefault::Null), nullptr);
   desktop.ClearRequests();
   EXPECT_EQ(screen.MonitorCount(), 2);
-  EXPECT_EQ(desktop.Count("GetSystemMetrics"), 0u);
+  EXPECT_EQ(desktop.Count(Ask::Metrics), 0u);
 }
 
 TEST(TScreen, MonitorFromWindowFindsTheEntryWithoutRebuilding) {

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <vector>
 
-#include "case_name.h"
+#include "named_case.h"
 
 namespace brenvolt {
 namespace {
@@ -16,16 +15,11 @@ namespace {
 constexpr TRect Beside{1920, 0, 3200, 1024};
 constexpr SecondaryTaskbar TopBar{{1920, 0, 3200, 40}, true};
 
-struct BarCase {
-  const char* name;
+struct BarCase : NamedCase {
   TRect monitor;
   std::vector<SecondaryTaskbar> bars;
   std::optional<std::int32_t> targetTop;
 };
-
-void PrintTo(const BarCase& barCase, std::ostream* out) {
-  *out << barCase.name;
-}
 
 class SecondaryTarget : public ::testing::TestWithParam<BarCase> {};
 

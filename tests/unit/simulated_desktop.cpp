@@ -89,8 +89,8 @@ SimWindow& SimulatedDesktop::Window(Hwnd handle) {
   return windows_.at(handle);
 }
 
-void SimulatedDesktop::RunDuringNext(std::string requestName, std::function<void()> action) {
-  hooks_[std::move(requestName)] = std::move(action);
+void SimulatedDesktop::RunDuringNext(Ask request, std::function<void()> action) {
+  hooks_[request] = std::move(action);
 }
 
 std::vector<std::string> SimulatedDesktop::RequestTexts() const {
@@ -112,19 +112,19 @@ std::string SimulatedDesktop::LastRequest() const {
   return requests_.empty() ? "(no requests)" : requests_.back().Text();
 }
 
-std::size_t SimulatedDesktop::Count(std::string_view requestName) const {
+std::size_t SimulatedDesktop::Count(Ask request) const {
   return static_cast<std::size_t>(
       std::count_if(requests_.begin(), requests_.end(),
-                    [requestName](const Call& request) { return request.Name() == requestName; }));
+                    [request](const Call& made) { return made.ask == request; }));
 }
 
 void SimulatedDesktop::Asking(const Call& call) {
   requests_.push_back(call);
-  RunHook(call.Name());
+  RunHook(call.ask);
 }
 
-void SimulatedDesktop::RunHook(std::string_view name) {
-  const auto hook = hooks_.find(name);
+void SimulatedDesktop::RunHook(Ask request) {
+  const auto hook = hooks_.find(request);
   if (hook == hooks_.end()) return;
   // Taken out first: the action may run a pass that makes the same request again.
   const std::function<void()> action = std::move(hook->second);

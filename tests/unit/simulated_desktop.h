@@ -13,7 +13,6 @@
 #include <ostream>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/desktop.h"
@@ -77,17 +76,17 @@ class SimulatedDesktop final : public ForwardingDesktop, public ResidentWindow {
   SimWindow& AddWindow(Hwnd handle);
   SimWindow& Window(Hwnd handle);
 
-  // Runs action once, inside the next request of that name, before it answers: the desktop
+  // Runs action once, inside the next request of that kind, before it answers: the desktop
   // changing while a pass goes on, or, inside GetTaskbarPos or GetTaskbarState, an event
   // delivered while the shell's answer is awaited, which runs a nested pass.
-  void RunDuringNext(std::string requestName, std::function<void()> action);
+  void RunDuringNext(Ask request, std::function<void()> action);
 
   const std::vector<Call>& Requests() const { return requests_; }
   std::vector<std::string> RequestTexts() const;
   // All requests, comma-separated, for failure messages.
   std::string RecordText() const;
   std::string LastRequest() const;
-  std::size_t Count(std::string_view requestName) const;
+  std::size_t Count(Ask request) const;
   void ClearRequests() { requests_.clear(); }
 
   // Every MoveWindowTo and Close since the desktop was made; ClearRequests leaves them.
@@ -135,13 +134,13 @@ class SimulatedDesktop final : public ForwardingDesktop, public ResidentWindow {
     SimulatedDesktop& s_;
   };
 
-  void RunHook(std::string_view name);
+  void RunHook(Ask request);
   // Null for a window the desktop does not know, as for a destroyed window.
   const SimWindow* Find(Hwnd handle) const;
 
   Model model_{*this};
   std::map<Hwnd, SimWindow> windows_;
-  std::map<std::string, std::function<void()>, std::less<>> hooks_;
+  std::map<Ask, std::function<void()>> hooks_;
   std::vector<Call> requests_;
   std::vector<MoveCall> moves_;
   int closeCount_ = 0;

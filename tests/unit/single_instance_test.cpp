@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 
-#include "case_name.h"
+#include "named_case.h"
 
 namespace brenvolt {
 namespace {
@@ -17,16 +16,11 @@ constexpr MutexCall Failed(std::uint32_t error) {
   return {false, error};
 }
 
-struct InstanceCase {
-  const char* name;
+struct InstanceCase : NamedCase {
   MutexCall open;
   std::optional<MutexCall> create;  // nullopt: the open alone decides, no create is made
   InstanceRole role;
 };
-
-void PrintTo(const InstanceCase& instanceCase, std::ostream* out) {
-  *out << instanceCase.name;
-}
 
 class InstanceDecision : public ::testing::TestWithParam<InstanceCase> {};
 

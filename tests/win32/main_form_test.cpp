@@ -8,12 +8,12 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/config_request.h"
 #include "import_patch.h"
+#include "named_case.h"
 #include "own_thread.h"
 #include "simulated_desktop.h"
 #include "win32/app/win_event_hook.h"
@@ -68,7 +68,7 @@ TEST_F(ResidentWindowTest, IsAHiddenToolWindowFoundByItsClassAndText) {
   const auto style = static_cast<DWORD>(::GetWindowLongW(window_, GWL_STYLE));
   EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME), WS_POPUP);
   EXPECT_NE(::GetWindowLongW(window_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
-  EXPECT_EQ(desktop_.Count("FindTaskbarWindow"), 1u);
+  EXPECT_EQ(desktop_.Count(Ask::FindTaskbar), 1u);
   EXPECT_EQ(ActiveIntake, &form_->Intake());
 }
 
@@ -106,15 +106,11 @@ TEST_F(ResidentWindowTest, ACopyDataThatIsNoRequestShowsNothingAndKeepsTheHooks)
   EXPECT_EQ(TakeQuitMessage(), -1);
 }
 
-struct PostedCase {
-  const char* name;
+struct PostedCase : NamedCase {
   WPARAM wParam;
   LPARAM lParam;
   int boxes;
 };
-void PrintTo(const PostedCase& postedCase, std::ostream* out) {
-  *out << postedCase.name;
-}
 
 class PostedRequest : public ResidentWindowTest,
                       public ::testing::WithParamInterface<PostedCase> {};
@@ -177,14 +173,10 @@ TEST(ResidentWindowMessageFilter, LetsInBothRequestsAndTheShellsNotice) {
   }
 }
 
-struct AnswerCase {
-  const char* name;
+struct AnswerCase : NamedCase {
   int answer;
   bool quits;
 };
-void PrintTo(const AnswerCase& answerCase, std::ostream* out) {
-  *out << answerCase.name;
-}
 
 class QuitBox : public ResidentWindowTest, public ::testing::WithParamInterface<AnswerCase> {};
 
@@ -210,7 +202,7 @@ TEST_P(QuitBox, ARequestInsideATaskbarQueryIsAnsweredAlikeAndDropsTheKeptEvents)
   int waiting = 0;
   std::function<void()> insideQuery = [&] {
     if (++waiting < EventIntake::MaxDepth) {
-      desktop_.RunDuringNext("GetTaskbarPos", insideQuery);
+      desktop_.RunDuringNext(Ask::TaskbarPos, insideQuery);
       WinEventCallback(nullptr, EVENT_OBJECT_LOCATIONCHANGE,
                        ToWindow(First + static_cast<Hwnd>(waiting)), OBJID_WINDOW, CHILDID_SELF, 0,
                        0);
@@ -223,14 +215,14 @@ TEST_P(QuitBox, ARequestInsideATaskbarQueryIsAnsweredAlikeAndDropsTheKeptEvents)
                      0, 0);
     SendConfigRequest();
   };
-  desktop_.RunDuringNext("GetTaskbarPos", insideQuery);
+  desktop_.RunDuringNext(Ask::TaskbarPos, insideQuery);
   WinEventCallback(nullptr, EVENT_SYSTEM_FOREGROUND, ToWindow(First), OBJID_WINDOW, CHILDID_SELF, 0,
                    0);
 
   // One pass for each nested event, none for the kept one; the last one run stays recorded.
   // Counted before this thread takes a message: on Windows, the hooks that are back may take the
   // system's own events then.
-  EXPECT_EQ(desktop_.Count("GetTaskbarPos"), static_cast<std::size_t>(EventIntake::MaxDepth));
+  EXPECT_EQ(desktop_.Count(Ask::TaskbarPos), static_cast<std::size_t>(EventIntake::MaxDepth));
   EXPECT_EQ(form_->Intake().LastEventWindow(), First + EventIntake::MaxDepth - 1);
   EXPECT_EQ(boxes.Count(), 1);
   EXPECT_FALSE(boxes.HookedWhileShown());
@@ -257,12 +249,12 @@ TEST_F(ResidentWindowTest, ADisplayChangeRebuildsTheMonitorListWhenTheNearestMon
   desktop_.monitors = {0x10, 0x20};
   EXPECT_EQ(::SendMessageW(window_, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 800)), 0);
   EXPECT_EQ(Listed(application_.Screen()), (std::vector<MonitorHandle>{0x10}));
-  EXPECT_EQ(desktop_.Count("EnumDisplayMonitors"), 1u);
+  EXPECT_EQ(desktop_.Count(Ask::EnumMonitors), 1u);
 
   desktop_.Window(FromWindow(window_)).nearestMonitor = 0x20;
   EXPECT_EQ(::SendMessageW(window_, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 800)), 0);
   EXPECT_EQ(Listed(application_.Screen()), (std::vector<MonitorHandle>{0x10, 0x20}));
-  EXPECT_EQ(desktop_.Count("EnumDisplayMonitors"), 2u);
+  EXPECT_EQ(desktop_.Count(Ask::EnumMonitors), 2u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/event_filter.h"
 #include "core/event_intake.h"
 #include "forwarding_desktop.h"
+#include "helper_program.h"
 #include "own_thread.h"
 #include "test_programs.h"
 #include "win32/app/win_event_hook.h"
@@ -119,8 +120,7 @@ class WindowThread {
       return;
     }
     window_ = window;
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) ::DispatchMessageW(&message);
+    TakeMessagesUntilQuit();
   }
 
   std::atomic<HWND> window_{nullptr};

@@ -148,7 +148,7 @@ TEST_F(WinEventCallbackTest, AnAcceptedEventStoresItsWindowZeroIncludedAndRunsOn
     for (const Hwnd window : {Hwnd{0x5678}, Hwnd{0}}) {
       WinEventCallback(nullptr, event, ToWindow(window), OBJID_CLIENT, 7, 0, 0);
       EXPECT_EQ(intake_.LastEventWindow(), window) << std::hex << event;
-      EXPECT_EQ(desktop_.Count("GetTaskbarPos"), ++passes) << std::hex << event;
+      EXPECT_EQ(desktop_.Count(Ask::TaskbarPos), ++passes) << std::hex << event;
     }
   }
 }
@@ -160,7 +160,16 @@ TEST_F(WinEventCallbackTest, AnyOtherEventChangesNothing) {
     WinEventCallback(nullptr, event, ToWindow(0x5678), OBJID_WINDOW, CHILDID_SELF, 0, 0);
     EXPECT_EQ(intake_.LastEventWindow(), Before) << std::hex << event;
   }
-  EXPECT_EQ(desktop_.Count("GetTaskbarPos"), 0u);
+  EXPECT_EQ(desktop_.Count(Ask::TaskbarPos), 0u);
+}
+
+// An event that comes with no intake set, as one delivered after the owner has let the intake go,
+// finds nothing to run; a debug build stops at it, since the owner should never let that happen.
+TEST(WinEventCallback, AnAcceptedEventWithNoIntakeDoesNothing) {
+  ASSERT_EQ(ActiveIntake, nullptr);
+  EXPECT_DEBUG_DEATH(WinEventCallback(nullptr, EVENT_SYSTEM_FOREGROUND, ToWindow(0x5678),
+                                      OBJID_WINDOW, CHILDID_SELF, 0, 0),
+                     "");
 }
 
 // What the flag asks, as the system shows it: an event that this process raises about its own
@@ -173,9 +182,9 @@ TEST_F(WinEventCallbackTest, TheHooksNeverGetThisProcesssOwnEvents) {
   std::vector<Hwnd> passes;
   std::function<void()> record = [&] {
     passes.push_back(intake_.LastEventWindow());
-    desktop_.RunDuringNext("GetTaskbarPos", record);
+    desktop_.RunDuringNext(Ask::TaskbarPos, record);
   };
-  desktop_.RunDuringNext("GetTaskbarPos", record);
+  desktop_.RunDuringNext(Ask::TaskbarPos, record);
   const auto open = [](const wchar_t* title) {
     return UniqueWindow(::CreateWindowExW(0, L"STATIC", title, WS_POPUP, 0, 0, 10, 10, nullptr,
                                           nullptr, ::GetModuleHandleW(nullptr), nullptr));

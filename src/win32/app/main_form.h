@@ -54,10 +54,12 @@ class TMainForm final : public ResidentWindow {
   // The hooks feed intake_ through ActiveIntake while they are installed.
   WinEventHooks WinEventHookHandle;
   WindowClass windowClass_;
-  UniqueWindow window_;
   // The registered messages, 0 where the registration failed.
   UINT postedConfigRequest_;
   UINT taskbarCreated_;
+  // Last, so that it goes first: the window procedure reads the members above while the window
+  // is destroyed.
+  UniqueWindow window_;
 };
 
 }  // namespace brenvolt

@@ -1,5 +1,7 @@
 #include "win_event_hook.h"
 
+#include <cassert>
+
 #include "win32/desktop/handle_conversion.h"
 
 namespace brenvolt {
@@ -36,7 +38,12 @@ void CALLBACK WinEventCallback(HWINEVENTHOOK /*hWinEventHook*/, DWORD event, HWN
                                LONG /*idObject*/, LONG /*idChild*/, DWORD /*idEventThread*/,
                                DWORD /*dwmsEventTime*/) noexcept {
   if (!IsAcceptedEvent(event)) return;
-  ActiveIntake->Accept(FromWindow(hwnd));
+  // The intake is set whenever a hook is installed; should an event still come without one, it
+  // has no pass to run.
+  EventIntake* const intake = ActiveIntake;
+  assert(intake != nullptr && "an accepted event came with no intake set");
+  if (intake == nullptr) return;
+  intake->Accept(FromWindow(hwnd));
 }
 
 }  // namespace brenvolt

@@ -44,7 +44,8 @@ class WinEventHooks {
 
 // Where accepted events go: the program's one piece of namespace-scope state, since the system
 // calls the callback with nothing of the program's own. Its owner sets it before it installs the
-// hooks and clears it after it has removed them, so the callback always finds it set.
+// hooks and clears it after it has removed them, so the callback finds it set; one that finds
+// none does nothing.
 extern EventIntake* ActiveIntake;
 
 }  // namespace brenvolt

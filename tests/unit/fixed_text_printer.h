@@ -1,5 +1,4 @@
-// Names parameterised tests after the `name` of their case, so a failure names the case; and
-// prints the core's fixed texts as the strings they hold.
+// Prints the core's fixed texts as the strings they hold.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,12 +15,5 @@ template <std::size_t Capacity>
 void PrintTo(const FixedText<Capacity>& text, std::ostream* out) {
   *out << ::testing::PrintToString(std::u16string(text.view()));
 }
-
-struct CaseName {
-  template <class Case>
-  std::string operator()(const ::testing::TestParamInfo<Case>& testInfo) const {
-    return testInfo.param.name;
-  }
-};
 
 }  // namespace brenvolt
