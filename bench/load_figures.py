@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The README's figures for the loads' cost, in English and in Japanese, from the recorded
+"""The figures for the loads' cost, in English and in Japanese, from the recorded
 docs/benchmarks.md: each load's ratio to the floor program over both builds and every round, and
-the absolute figures with the machine that the document names. Writes them between the README's
-markers, or checks that the README holds what it would write.
+the absolute figures with the machine that the document names. Writes them between the markers
+of docs/testing.md, which sits beside docs/benchmarks.md and links it, or checks that it holds
+what it would write.
 
-  readme_figures.py --write | --check   [--doc docs/benchmarks.md] [--readme README.md]
+  load_figures.py --write | --check   [--doc docs/benchmarks.md] [--into docs/testing.md]
 """
 
 import argparse
@@ -24,14 +25,14 @@ LOADS = [  # the document's row, the English and the Japanese name
 BUILDS = ["x64", "x86"]
 LOADS_TABLE = "### Loads that Windows raises and Wine does not: CPU per second of load"
 CELL = re.compile(r"^\s*([0-9.]+) \(([0-9.]+)–([0-9.]+)\)\s*$")
-MARK = "<!-- {} figures: written by bench/readme_figures.py from docs/benchmarks.md -->"
+MARK = "<!-- {} figures: written by bench/load_figures.py from docs/benchmarks.md -->"
 END = "<!-- /{} figures -->"
 
 
 def cell(text):
     match = CELL.match(text)
     if not match:
-        sys.exit(f"readme_figures.py: not a figure with its range: {text!r}")
+        sys.exit(f"load_figures.py: not a figure with its range: {text!r}")
     return tuple(float(group) for group in match.groups())
 
 
@@ -43,7 +44,7 @@ def read_document(path):
     header = next((line for line in lines if line.startswith("Measured ")), None)
     match = header and re.match(r"Measured (\S+) \S+ UTC on (.+?); (\d+) rounds;", header)
     if not match:
-        sys.exit(f"readme_figures.py: {path} does not say when and where it was measured")
+        sys.exit(f"load_figures.py: {path} does not say when and where it was measured")
     day, machine, rounds = match.groups()
     parts = [part.strip() for part in machine.split(", ")]
     # The processor, its count and Wine's version name the machine well enough.
@@ -71,7 +72,7 @@ def read_document(path):
     for build_name in BUILDS:
         for row, _, _ in LOADS:
             if len(figures.get((build_name, row), {})) != 4:
-                sys.exit(f"readme_figures.py: {path} lacks the {build_name} row for {row}")
+                sys.exit(f"load_figures.py: {path} lacks the {build_name} row for {row}")
     return day, machine, rounds, figures
 
 
@@ -95,7 +96,7 @@ def blocks(doc_path):
         f"{shares[row]['x64']} (x64) and {shares[row]['x86']} (x86) for {name}"
         for row, name, _ in LOADS)
     en = (
-        f"Measured under Wine ([docs/benchmarks.md](docs/benchmarks.md), {rounds} rounds of "
+        f"Measured under Wine ([benchmarks.md](benchmarks.md), {rounds} rounds of "
         f"each build), that costs about as much as the floor program that makes only a pass's "
         f"requests: the program's CPU per second of load is {min(medians):.2f} to "
         f"{max(medians):.2f} times the floor's (the median of each load and build), and "
@@ -109,7 +110,7 @@ def blocks(doc_path):
         for row, _, ja in LOADS)
     ja = (
         f"Windows では、マウスポインターやキャレットが動くたびに位置の変更が通知され、そのたびに"
-        f"処理が 1 回走ります。Wine 上での測定（[docs/benchmarks.md](docs/benchmarks.md)、"
+        f"処理が 1 回走ります。Wine 上での測定（[benchmarks.md](benchmarks.md)、"
         f"各ビルド {rounds} 回）では、そのコストは処理に必要な要求だけを行う比較用プログラムと"
         f"ほぼ同じです。負荷 1 秒あたりの CPU 時間はその {min(medians):.2f}～{max(medians):.2f} "
         f"倍（負荷・ビルドごとの中央値）、1 回ごとでは {lowest:.2f}～{highest:.2f} 倍でした。"
@@ -117,17 +118,17 @@ def blocks(doc_path):
         f"wineserver とタスクバーのプロセスは、要求に答えるためにさらにその "
         f"{min(answering):.1f}～{max(answering):.1f} 倍を使いました。ほかのマシンでは絶対値は"
         f"変わり、比較用プログラムとの比が目安になります。")
-    # Wrapped as the README is: English at its width, Japanese a sentence a line.
+    # Wrapped as the documents are: English at their width, Japanese a sentence a line.
     return {"loads": "\n".join(textwrap.wrap(en, width=99, break_on_hyphens=False)),
             "loads-ja": ja.replace("。", "。\n").rstrip("\n")}
 
 
-def replaced(readme, name, text):
+def replaced(document, name, text):
     mark, end = MARK.format(name), END.format(name)
     pattern = re.compile(re.escape(mark) + r"\n(?:.*?\n)?" + re.escape(end), re.S)
-    if len(pattern.findall(readme)) != 1:
-        sys.exit(f"readme_figures.py: the README needs one pair of markers {mark} ... {end}")
-    return pattern.sub(lambda _: f"{mark}\n{text}\n{end}", readme)
+    if len(pattern.findall(document)) != 1:
+        sys.exit(f"load_figures.py: the document needs one pair of markers {mark} ... {end}")
+    return pattern.sub(lambda _: f"{mark}\n{text}\n{end}", document)
 
 
 def main():
@@ -136,20 +137,20 @@ def main():
     mode.add_argument("--write", action="store_true")
     mode.add_argument("--check", action="store_true")
     parser.add_argument("--doc", default="docs/benchmarks.md")
-    parser.add_argument("--readme", default="README.md")
+    parser.add_argument("--into", default="docs/testing.md")
     args = parser.parse_args()
-    with open(args.readme, encoding="utf-8") as readme_file:
-        readme = readme_file.read()
-    wanted = readme
+    with open(args.into, encoding="utf-8") as document_file:
+        document = document_file.read()
+    wanted = document
     for name, text in blocks(args.doc).items():
         wanted = replaced(wanted, name, text)
     if args.check:
-        if wanted != readme:
-            sys.exit(f"{args.readme}: the loads' figures are not those of {args.doc}; "
-                     "run python3 bench/readme_figures.py --write")
+        if wanted != document:
+            sys.exit(f"{args.into}: the loads' figures are not those of {args.doc}; "
+                     "run python3 bench/load_figures.py --write")
         return
-    with open(args.readme, "w", encoding="utf-8") as readme_file:
-        readme_file.write(wanted)
+    with open(args.into, "w", encoding="utf-8") as document_file:
+        document_file.write(wanted)
 
 
 if __name__ == "__main__":
