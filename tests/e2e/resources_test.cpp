@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "icon_sizes.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
