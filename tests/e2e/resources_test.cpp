@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "icon_sizes.h"
 #include "scenario.h"
 
 namespace brenvolt::e2e {
@@ -109,7 +110,8 @@ std::vector<std::uint32_t> Drawn(HICON icon, int size, COLORREF ground) {
 
 // Each image that the group lists is the one that the system picks for its size, loads as an
 // icon of that size, and draws with a transparent ground around an opaque mark: drawn on white
-// and on black, some pixels differ and some do not.
+// and on black, some pixels differ and some do not. The group holds the frames that the icon's
+// maker draws.
 TEST(ExecutableResources, TheIconLoadsAtEverySizeItHolds) {
   const UniqueLibrary module = LoadAsData();
   ASSERT_NE(module, nullptr) << "cannot open " << ::testing::PrintToString(Brenvolt::Program());
@@ -161,12 +163,11 @@ TEST(ExecutableResources, TheIconLoadsAtEverySizeItHolds) {
     EXPECT_GT(ground, 0u) << "has no transparent ground";
     EXPECT_LT(ground, onWhite.size()) << "draws nothing";
   }
-  // The shell's sizes: small icons and Task Manager, the Startup folder's shortcut, Explorer's
-  // views up to extra large.
-  for (const int size : {16, 32, 48, 256}) {
-    EXPECT_NE(std::find(sizes.begin(), sizes.end(), size), sizes.end())
-        << "has no image of " << size << " px";
-  }
+  // Every frame that scripts/make-icon draws, and no other.
+  std::vector<int> drawn{BRENVOLT_ICON_SIZES};
+  std::sort(drawn.begin(), drawn.end());
+  std::sort(sizes.begin(), sizes.end());
+  EXPECT_EQ(sizes, drawn) << "the icon's images are not the frames that scripts/make-icon draws";
 }
 
 struct VersionCase {
