@@ -2,6 +2,7 @@
 # Runs the end-to-end scenarios of a Windows build under Wine:
 #
 #   tests/e2e/run-e2e.sh [--desktop-taskbar] BUILD-DIR [BRENVOLT-EXE...]   (e.g. build/mingw-x64)
+#   tests/e2e/run-e2e.sh --multi-config CONFIG BUILD-DIR     (e.g. MinSizeRel build/mingw-x64-multi)
 #
 # First the Windows layer's unit tests of BUILD-DIR and of each further program's build. Then
 # BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
@@ -12,7 +13,9 @@
 # its own, beside a stand-in started here, outside the driver, on a display of another size and
 # at another bar height than the driver's; and, before that, a check that without a top taskbar
 # the driver stops at once and says so. --desktop-taskbar runs only that last phase, against
-# BUILD-DIR's brenvolt.exe and each further BRENVOLT-EXE. Makes everything the scenarios need and
+# BUILD-DIR's brenvolt.exe and each further BRENVOLT-EXE. --multi-config runs only the core's and
+# the Windows layer's unit tests of a build with a folder per configuration, through ctest -C
+# CONFIG, on the one-monitor display, as on Windows. Makes everything the scenarios need and
 # ends it again: a fresh Wine
 # prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size the
 # scenarios change, and a nested display with two monitors for the scenarios that need them.
@@ -21,12 +24,17 @@
 set -euo pipefail
 
 desktop_taskbar_only=false
+config=
 if [[ ${1:-} == --desktop-taskbar ]]; then
   desktop_taskbar_only=true
   shift
+elif [[ ${1:-} == --multi-config && $# -eq 3 ]]; then
+  config=$2
+  shift 2
 fi
 if [[ $# -lt 1 ]]; then
   echo "usage: $0 [--desktop-taskbar] BUILD-DIR [BRENVOLT-EXE...]" >&2
+  echo "       $0 --multi-config CONFIG BUILD-DIR" >&2
   exit 2
 fi
 build_dir=$(realpath "$1")
@@ -36,7 +44,7 @@ for program in "$@"; do
   [[ -f "$program" ]] || { echo "$program does not exist" >&2; exit 2; }
   other_programs+=("$(realpath "$program")")
 done
-if [[ ! -f "$build_dir/tests/e2e/e2e_tests.exe" ]]; then
+if [[ ! -f "$build_dir/tests/e2e/$config/e2e_tests.exe" ]]; then
   echo "$build_dir holds no e2e_tests.exe; build a mingw preset first" >&2
   exit 2
 fi
@@ -83,7 +91,8 @@ start_x() {
 
 # run_phase LABEL: runs the scenarios of one CTest label; its result is the phase's.
 run_phase() {
-  ctest --test-dir "$build_dir" -L "^$1\$" --no-tests=error --output-on-failure
+  ctest --test-dir "$build_dir" ${config:+-C "$config"} -L "^$1\$" --no-tests=error \
+    --output-on-failure
 }
 
 start=$SECONDS
@@ -174,8 +183,12 @@ run_unit_tests() {
 }
 # The core's unit tests as the Windows builds compile them: the same decisions on the Windows
 # runtime and, for x86, with 32-bit pointers.
-echo "== the core's unit tests, cross-built"
+echo "== the core's unit tests, cross-built${config:+ ($config, a folder per configuration)}"
 run_phase core-unit || status=1
+if [[ -n $config ]]; then
+  run_unit_tests "one monitor, $config, a folder per configuration"
+  summary
+fi
 for program in "${other_programs[@]}"; do
   core_tests="$(dirname "$program")/../../tests/unit/brenvolt_unit_tests.exe"
   [[ ! -f $core_tests ]] || wine "$core_tests" --gtest_brief=1 || status=1
