@@ -44,7 +44,7 @@ for program in "$@"; do
   [[ -f "$program" ]] || { echo "$program does not exist" >&2; exit 2; }
   other_programs+=("$(realpath "$program")")
 done
-if [[ ! -f "$build_dir/tests/e2e/$config/e2e_tests.exe" ]]; then
+if [[ ! -f "$build_dir/tests/e2e/${config:+$config/}e2e_tests.exe" ]]; then
   echo "$build_dir holds no e2e_tests.exe; build a mingw preset first" >&2
   exit 2
 fi
@@ -104,12 +104,59 @@ summary() {
   exit "$status"
 }
 
+# stops_at_once PROGRAM WHEN MESSAGE: the driver in its desktop-taskbar mode, against PROGRAM,
+# asked until it says MESSAGE (what it is to find may still be starting), then run in full: it
+# must stop before any scenario, with that message.
+stops_at_once() {
+  local log="$work/stop.log" tries=0
+  while ! {
+    wine "$driver" --brenvolt "$1" --desktop-taskbar --gtest_list_tests >"$log" 2>&1
+    grep -qF "$3" "$log"
+  }; do
+    if ((++tries == 60)); then
+      echo "$2 the driver did not say \"$3\":" >&2
+      cat "$log" >&2
+      status=1
+      return 0
+    fi
+    sleep 1
+  done
+  if wine "$driver" --brenvolt "$1" --desktop-taskbar >"$log" 2>&1 || ! grep -qF "$3" "$log" ||
+    grep -q '^\[ RUN' "$log"; then
+    echo "$2 the driver did not stop at once with its message:" >&2
+    cat "$log" >&2
+    status=1
+  else
+    echo "$2 the driver stops at once: $(cat "$log")"
+  fi
+}
+
+# records_the_stand_in LINE...: the desktop record gives these lines (extended regular expressions),
+# each of them, and a line for the monitor.
+records_the_stand_in() {
+  local record="$work/desktop-record.txt" line
+  wine "$build_dir/tests/e2e/e2e_desktop_record.exe" 2>&1 | tr -d '\r' >"$record"
+  for line in "$@" 'monitor \(0, 0\)-\(1024, 768\) primary, work area \(.*\), DPI [0-9]+'; do
+    if ! grep -Eqx "$line" "$record"; then
+      echo "the desktop record does not match the stand-in: no line $line in" >&2
+      cat "$record" >&2
+      status=1
+      return 0
+    fi
+  done
+  echo "the desktop record matches the stand-in:"
+  cat "$record"
+}
+
 # run_desktop_taskbar_phase PROGRAM...: the driver in its desktop-taskbar mode, against each
 # program, on a display of its own. There the desktop's own taskbar is a stand-in started here,
 # outside the driver, at a size and a bar height that are not the driver's (1280x800, 40 px), so
 # that every position the scenarios expect must come from what the shell and the system answer.
+# Before, the driver must stop at once wherever it cannot judge: without a top taskbar, beside a
+# bar that leaves part of the top edge open, and with a brenvolt already running.
 run_desktop_taskbar_phase() {
   local driver="$build_dir/tests/e2e/e2e_tests.exe"
+  local stand_in="$build_dir/tests/e2e/e2e_fake_taskbar.exe"
   wineserver -k 2>/dev/null || true
   wineserver -w
   start_x desktop Xvfb -screen 0 1024x768x24
@@ -119,20 +166,26 @@ run_desktop_taskbar_phase() {
     wineboot -i >"$work/wineboot.log" 2>&1
     wineserver -w
   fi
-  # Wine's own taskbar is a bar along the bottom: the driver must stop before any scenario.
-  local log="$work/no-top-taskbar.log"
-  if wine "$driver" --brenvolt "$1" --desktop-taskbar >"$log" 2>&1 ||
-    ! grep -q "docked at the bottom edge; dock it at the top. No scenario ran." "$log" ||
-    grep -q '^\[ RUN' "$log"; then
-    echo "without a top taskbar the driver did not stop at once with its message:" >&2
-    cat "$log" >&2
-    status=1
-  else
-    echo "without a top taskbar the driver stops at once: $(cat "$log")"
-  fi
-  wine "$build_dir/tests/e2e/e2e_fake_taskbar.exe" top 0 0 1024 32 >"$work/taskbar.log" 2>&1 &
+  # Wine's own taskbar is a bar along the bottom.
+  stops_at_once "$1" "Without a top taskbar" \
+    "docked at the bottom edge; dock it at the top. No scenario ran."
+  # A bar along the top that ends short of the right edge, and a secondary one beside it, which
+  # the desktop record lists too.
+  wine "$stand_in" top 0 0 600 32 --secondary "700 0 1024 32 shown titled" \
+    >"$work/short-taskbar.log" 2>&1 &
+  local short_bar=$!
+  stops_at_once "$1" "Beside a bar that does not span its monitor" \
+    "the main taskbar (0, 0)-(600, 32) does not span its monitor (0, 0)-(1024, 768) along the top"
+  records_the_stand_in 'ABM_GETTASKBARPOS: edge top, \(0, 0\)-\(600, 32\)' \
+    'ABM_GETSTATE: 0x0, does not hide itself' \
+    'Shell_TrayWnd 0x[0-9a-f]+: \(0, 0\)-\(600, 32\), shown, process [0-9]+ e2e_fake_taskbar\.exe' \
+    'Shell_SecondaryTrayWnd 0x[0-9a-f]+: \(700, 0\)-\(1024, 32\), shown, process [0-9]+ '\
+'e2e_fake_taskbar\.exe'
+  kill "$short_bar"
+  wait "$short_bar" 2>/dev/null || true
+  wine "$stand_in" top 0 0 1024 32 >"$work/taskbar.log" 2>&1 &
   # The driver finds the top taskbar once the stand-in is up.
-  local tries=0
+  local tries=0 log="$work/list.log"
   until wine "$driver" --brenvolt "$1" --desktop-taskbar --gtest_list_tests >"$log" 2>&1; do
     if ((++tries == 60)); then
       echo "the stand-in started outside the driver did not come up:" >&2
@@ -142,6 +195,12 @@ run_desktop_taskbar_phase() {
     fi
     sleep 1
   done
+  wine "$1" >"$work/running.log" 2>&1 &
+  local running=$!
+  stops_at_once "$1" "With a brenvolt running" \
+    "A brenvolt that the scenarios did not start is running; end it first. No scenario ran."
+  kill "$running"
+  wait "$running" 2>/dev/null || true
   for program in "$@"; do
     echo "== the scenarios on the desktop's own taskbar against $program"
     wine "$driver" --brenvolt "$program" --desktop-taskbar --gtest_brief=1 || status=1
