@@ -24,19 +24,21 @@ std::string Text(const Rect& rect) {
   return ::testing::PrintToString(rect);
 }
 
-// Per-monitor aware (v2, Windows 10 1703 and later), or the line that says why not: the process
-// then reads what the system scales for it.
+// Per-monitor aware (v2, Windows 10 1703 and later), or a line that says why not: a process that
+// is not reads what the system scales for it.
 void BecomePerMonitorAware() {
   using SetContext = BOOL(WINAPI*)(HANDLE);
   const auto set = reinterpret_cast<SetContext>(reinterpret_cast<void (*)()>(
       ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
   if (set == nullptr) {
     std::printf("not per-monitor aware: the system has no SetProcessDpiAwarenessContext\n");
-    // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, which the headers give only for Windows 10.
-  } else if (!set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) {
-    std::printf("not per-monitor aware: SetProcessDpiAwarenessContext failed (error %lu)\n",
-                ::GetLastError());
+    return;
   }
+  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2, which the headers give only for Windows 10.
+  // Wine 8 does not take it.
+  if (set(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) return;
+  std::printf("not per-monitor aware: SetProcessDpiAwarenessContext failed (error %lu)\n",
+              ::GetLastError());
 }
 
 void PrintMonitors() {
