@@ -11,12 +11,13 @@
 # scenarios the same way. Last, the desktop-taskbar mode against BUILD-DIR's own brenvolt.exe:
 # the driver run as on a desktop with a shell of its own (such as Windows), with no stand-in of
 # its own, beside a stand-in started here, outside the driver, on a display of another size and
-# at another bar height than the driver's; and, before that, a check that without a top taskbar
-# the driver stops at once and says so. --desktop-taskbar runs only that last phase, against
-# BUILD-DIR's brenvolt.exe and each further BRENVOLT-EXE. --multi-config runs only the core's and
-# the Windows layer's unit tests of a build with a folder per configuration, through ctest -C
-# CONFIG, on the one-monitor display, as on Windows. Makes everything the scenarios need and
-# ends it again: a fresh Wine
+# at another bar height than the driver's; and, before that, checks that without a top taskbar,
+# beside a bar that does not span its monitor and with a brenvolt running the driver stops at
+# once and says so, and that the desktop record gives a stand-in's geometry. --desktop-taskbar
+# runs only that last phase, against BUILD-DIR's brenvolt.exe and each further BRENVOLT-EXE.
+# --multi-config runs only the core's and the Windows layer's unit tests of a build with a folder
+# per configuration, through ctest -C CONFIG, on the one-monitor display, as on Windows. Makes
+# everything the scenarios need and ends it again: a fresh Wine
 # prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size the
 # scenarios change, and a nested display with two monitors for the scenarios that need them.
 # It ends only what it started: its X servers by pid and its prefix's Wine processes.
