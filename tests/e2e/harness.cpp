@@ -11,7 +11,6 @@
 #include "window_commands.h"
 
 namespace brenvolt::e2e {
-namespace {
 
 std::string Narrow(std::wstring_view text) {
   if (text.empty()) return {};
@@ -22,6 +21,8 @@ std::string Narrow(std::wstring_view text) {
                         nullptr, nullptr);
   return narrow;
 }
+
+namespace {
 
 // A harness step that could not be done: gtest reports the scenario as failed with this text.
 [[noreturn]] void Fail(const std::string& what) {
@@ -72,6 +73,17 @@ std::wstring TextOf(HWND window) {
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM windows) {
   reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectMonitor(HMONITOR handle, HDC /*context*/, LPRECT /*rect*/, LPARAM monitors) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (::GetMonitorInfoW(handle, &info)) {
+    reinterpret_cast<std::vector<MonitorRecord>*>(monitors)->push_back(
+        {handle, Rect::From(info.rcMonitor), Rect::From(info.rcWork),
+         (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  }
   return TRUE;
 }
 
@@ -127,7 +139,22 @@ DesktopTaskbar FindDesktopTaskbar() {
       (monitor.dwFlags & MONITORINFOF_PRIMARY) == 0) {
     return {std::nullopt, "the main taskbar is not on the primary monitor"};
   }
-  return {ScenarioDesktop{Rect::From(monitor.rcMonitor), answer.rect, true}, {}};
+  // The scenarios open windows anywhere along the top edge; beside a shorter bar brenvolt rightly
+  // leaves some alone, and the scenarios would blame it.
+  const Rect screen = Rect::From(monitor.rcMonitor);
+  if (answer.rect.left > screen.left || answer.rect.right < screen.right ||
+      answer.rect.top > screen.top) {
+    return {std::nullopt, "the main taskbar " + ::testing::PrintToString(answer.rect) +
+                              " does not span its monitor " + ::testing::PrintToString(screen) +
+                              " along the top"};
+  }
+  return {ScenarioDesktop{screen, answer.rect, true}, {}};
+}
+
+std::vector<MonitorRecord> Monitors() {
+  std::vector<MonitorRecord> monitors;
+  ::EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {

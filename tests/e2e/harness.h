@@ -73,12 +73,26 @@ struct ScenarioDesktop {
 // The stand-in's desktop until the driver sets it, once, before the scenarios are listed.
 ScenarioDesktop& Desktop();
 // The desktop's own taskbar and its monitor, or why the scenarios cannot run against them: no
-// taskbar docked along the top edge, or one that is not on the primary monitor.
+// taskbar docked along the top edge, one that is not on the primary monitor, or one that does not
+// span its monitor's width.
 struct DesktopTaskbar {
   std::optional<ScenarioDesktop> desktop;
   std::string problem;
 };
 DesktopTaskbar FindDesktopTaskbar();
+
+// A monitor as the system describes it to the asking process.
+struct MonitorRecord {
+  HMONITOR handle = nullptr;
+  Rect monitor;
+  Rect workArea;
+  bool primary = false;
+};
+// Every monitor, in the system's order.
+std::vector<MonitorRecord> Monitors();
+
+// The text in UTF-8, for the scenarios' messages.
+std::string Narrow(std::wstring_view text);
 
 // Beside the driver, where the build puts the other test programs.
 std::wstring ToolPath(std::wstring_view fileName);

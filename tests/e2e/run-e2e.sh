@@ -2,6 +2,7 @@
 # Runs the end-to-end scenarios of a Windows build under Wine:
 #
 #   tests/e2e/run-e2e.sh [--desktop-taskbar] BUILD-DIR [BRENVOLT-EXE...]   (e.g. build/mingw-x64)
+#   tests/e2e/run-e2e.sh --multi-config CONFIG BUILD-DIR     (e.g. MinSizeRel build/mingw-x64-multi)
 #
 # First the Windows layer's unit tests of BUILD-DIR and of each further program's build. Then
 # BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
@@ -10,10 +11,13 @@
 # scenarios the same way. Last, the desktop-taskbar mode against BUILD-DIR's own brenvolt.exe:
 # the driver run as on a desktop with a shell of its own (such as Windows), with no stand-in of
 # its own, beside a stand-in started here, outside the driver, on a display of another size and
-# at another bar height than the driver's; and, before that, a check that without a top taskbar
-# the driver stops at once and says so. --desktop-taskbar runs only that last phase, against
-# BUILD-DIR's brenvolt.exe and each further BRENVOLT-EXE. Makes everything the scenarios need and
-# ends it again: a fresh Wine
+# at another bar height than the driver's; and, before that, checks that without a top taskbar,
+# beside a bar that does not span its monitor and with a brenvolt running the driver stops at
+# once and says so, and that the desktop record gives a stand-in's geometry. --desktop-taskbar
+# runs only that last phase, against BUILD-DIR's brenvolt.exe and each further BRENVOLT-EXE.
+# --multi-config runs only the core's and the Windows layer's unit tests of a build with a folder
+# per configuration, through ctest -C CONFIG, on the one-monitor display, as on Windows. Makes
+# everything the scenarios need and ends it again: a fresh Wine
 # prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size the
 # scenarios change, and a nested display with two monitors for the scenarios that need them.
 # It ends only what it started: its X servers by pid and its prefix's Wine processes.
@@ -21,12 +25,17 @@
 set -euo pipefail
 
 desktop_taskbar_only=false
+config=
 if [[ ${1:-} == --desktop-taskbar ]]; then
   desktop_taskbar_only=true
   shift
+elif [[ ${1:-} == --multi-config && $# -eq 3 ]]; then
+  config=$2
+  shift 2
 fi
 if [[ $# -lt 1 ]]; then
   echo "usage: $0 [--desktop-taskbar] BUILD-DIR [BRENVOLT-EXE...]" >&2
+  echo "       $0 --multi-config CONFIG BUILD-DIR" >&2
   exit 2
 fi
 build_dir=$(realpath "$1")
@@ -48,7 +57,7 @@ for program in "${other_programs[@]}"; do
     fi
   done
 done
-if [[ ! -f "$build_dir/tests/e2e/e2e_tests.exe" ]]; then
+if [[ ! -f "$build_dir/tests/e2e/${config:+$config/}e2e_tests.exe" ]]; then
   echo "$build_dir holds no e2e_tests.exe; build a mingw preset first" >&2
   exit 2
 fi
@@ -97,7 +106,8 @@ start_x() {
 
 # run_phase LABEL: runs the scenarios of one CTest label; its result is the phase's.
 run_phase() {
-  ctest --test-dir "$build_dir" -L "^$1\$" --no-tests=error --output-on-failure
+  ctest --test-dir "$build_dir" ${config:+-C "$config"} -L "^$1\$" --no-tests=error \
+    --output-on-failure
 }
 
 start=$SECONDS
@@ -109,12 +119,59 @@ summary() {
   exit "$status"
 }
 
+# stops_at_once PROGRAM WHEN MESSAGE: the driver in its desktop-taskbar mode, against PROGRAM,
+# asked until it says MESSAGE (what it is to find may still be starting), then run in full: it
+# must stop before any scenario, with that message.
+stops_at_once() {
+  local log="$work/stop.log" tries=0
+  while ! {
+    wine "$driver" --brenvolt "$1" --desktop-taskbar --gtest_list_tests >"$log" 2>&1
+    grep -qF "$3" "$log"
+  }; do
+    if ((++tries == 60)); then
+      echo "$2 the driver did not say \"$3\":" >&2
+      cat "$log" >&2
+      status=1
+      return 0
+    fi
+    sleep 1
+  done
+  if wine "$driver" --brenvolt "$1" --desktop-taskbar >"$log" 2>&1 || ! grep -qF "$3" "$log" ||
+    grep -q '^\[ RUN' "$log"; then
+    echo "$2 the driver did not stop at once with its message:" >&2
+    cat "$log" >&2
+    status=1
+  else
+    echo "$2 the driver stops at once: $(cat "$log")"
+  fi
+}
+
+# records_the_stand_in LINE...: the desktop record gives these lines (extended regular expressions),
+# each of them, and a line for the monitor.
+records_the_stand_in() {
+  local record="$work/desktop-record.txt" line
+  wine "$build_dir/tests/e2e/e2e_desktop_record.exe" 2>&1 | tr -d '\r' >"$record"
+  for line in "$@" 'monitor \(0, 0\)-\(1024, 768\) primary, work area \(.*\), DPI [0-9]+'; do
+    if ! grep -Eqx "$line" "$record"; then
+      echo "the desktop record does not match the stand-in: no line $line in" >&2
+      cat "$record" >&2
+      status=1
+      return 0
+    fi
+  done
+  echo "the desktop record matches the stand-in:"
+  cat "$record"
+}
+
 # run_desktop_taskbar_phase PROGRAM...: the driver in its desktop-taskbar mode, against each
 # program, on a display of its own. There the desktop's own taskbar is a stand-in started here,
 # outside the driver, at a size and a bar height that are not the driver's (1280x800, 40 px), so
 # that every position the scenarios expect must come from what the shell and the system answer.
+# Before, the driver must stop at once wherever it cannot judge: without a top taskbar, beside a
+# bar that leaves part of the top edge open, and with a brenvolt already running.
 run_desktop_taskbar_phase() {
   local driver="$build_dir/tests/e2e/e2e_tests.exe"
+  local stand_in="$build_dir/tests/e2e/e2e_fake_taskbar.exe"
   wineserver -k 2>/dev/null || true
   wineserver -w
   start_x desktop Xvfb -screen 0 1024x768x24
@@ -124,20 +181,26 @@ run_desktop_taskbar_phase() {
     wineboot -i >"$work/wineboot.log" 2>&1
     wineserver -w
   fi
-  # Wine's own taskbar is a bar along the bottom: the driver must stop before any scenario.
-  local log="$work/no-top-taskbar.log"
-  if wine "$driver" --brenvolt "$1" --desktop-taskbar >"$log" 2>&1 ||
-    ! grep -q "docked at the bottom edge; dock it at the top. No scenario ran." "$log" ||
-    grep -q '^\[ RUN' "$log"; then
-    echo "without a top taskbar the driver did not stop at once with its message:" >&2
-    cat "$log" >&2
-    status=1
-  else
-    echo "without a top taskbar the driver stops at once: $(cat "$log")"
-  fi
-  wine "$build_dir/tests/e2e/e2e_fake_taskbar.exe" top 0 0 1024 32 >"$work/taskbar.log" 2>&1 &
+  # Wine's own taskbar is a bar along the bottom.
+  stops_at_once "$1" "Without a top taskbar" \
+    "docked at the bottom edge; dock it at the top. No scenario ran."
+  # A bar along the top that ends short of the right edge, and a secondary one beside it, which
+  # the desktop record lists too.
+  wine "$stand_in" top 0 0 600 32 --secondary "700 0 1024 32 shown titled" \
+    >"$work/short-taskbar.log" 2>&1 &
+  local short_bar=$!
+  stops_at_once "$1" "Beside a bar that does not span its monitor" \
+    "the main taskbar (0, 0)-(600, 32) does not span its monitor (0, 0)-(1024, 768) along the top"
+  records_the_stand_in 'ABM_GETTASKBARPOS: edge top, \(0, 0\)-\(600, 32\)' \
+    'ABM_GETSTATE: 0x0, does not hide itself' \
+    'Shell_TrayWnd 0x[0-9a-f]+: \(0, 0\)-\(600, 32\), shown, process [0-9]+ e2e_fake_taskbar\.exe' \
+    'Shell_SecondaryTrayWnd 0x[0-9a-f]+: \(700, 0\)-\(1024, 32\), shown, process [0-9]+ '\
+'e2e_fake_taskbar\.exe'
+  kill "$short_bar"
+  wait "$short_bar" 2>/dev/null || true
+  wine "$stand_in" top 0 0 1024 32 >"$work/taskbar.log" 2>&1 &
   # The driver finds the top taskbar once the stand-in is up.
-  local tries=0
+  local tries=0 log="$work/list.log"
   until wine "$driver" --brenvolt "$1" --desktop-taskbar --gtest_list_tests >"$log" 2>&1; do
     if ((++tries == 60)); then
       echo "the stand-in started outside the driver did not come up:" >&2
@@ -147,6 +210,12 @@ run_desktop_taskbar_phase() {
     fi
     sleep 1
   done
+  wine "$1" >"$work/running.log" 2>&1 &
+  local running=$!
+  stops_at_once "$1" "With a brenvolt running" \
+    "A brenvolt that the scenarios did not start is running; end it first. No scenario ran."
+  kill "$running"
+  wait "$running" 2>/dev/null || true
   for program in "$@"; do
     echo "== the scenarios on the desktop's own taskbar against $program"
     wine "$driver" --brenvolt "$program" --desktop-taskbar --gtest_brief=1 || status=1
@@ -186,8 +255,12 @@ run_unit_tests() {
 }
 # The core's unit tests as the Windows builds compile them: the same decisions on the Windows
 # runtime and, for x86, with 32-bit pointers.
-echo "== the core's unit tests, cross-built"
+echo "== the core's unit tests, cross-built${config:+ ($config, a folder per configuration)}"
 run_phase core-unit || status=1
+if [[ -n $config ]]; then
+  run_unit_tests "one monitor, $config, a folder per configuration"
+  summary
+fi
 for program in "${other_programs[@]}"; do
   wine "$(other_build "$program")/tests/unit/brenvolt_unit_tests.exe" --gtest_brief=1 || status=1
 done

@@ -120,13 +120,25 @@ int main(int argc, char** argv) {
                    found.problem.c_str());
       return 1;
     }
+    // Each scenario would wait for it to go, and fail when it does not.
+    if (brenvolt::e2e::Brenvolt::FindResidentWindow() != nullptr) {
+      std::fprintf(stderr,
+                   "A brenvolt that the scenarios did not start is running; end it first. No "
+                   "scenario ran.\n");
+      return 1;
+    }
     brenvolt::e2e::Desktop() = *found.desktop;
-    const auto& [monitor, bar, own] = *found.desktop;
+    const UINT_PTR state = brenvolt::e2e::AskTaskbarState();
+    std::string monitors;
+    for (const auto& monitor : brenvolt::e2e::Monitors()) {
+      monitors += (monitors.empty() ? "" : ", ") + ::testing::PrintToString(monitor.monitor) +
+                  (monitor.primary ? " primary" : "");
+    }
     std::printf(
-        "On the desktop's own taskbar: monitor (%ld, %ld)-(%ld, %ld), bar (%ld, %ld)-(%ld, "
-        "%ld)\n",
-        monitor.left, monitor.top, monitor.right, monitor.bottom, bar.left, bar.top, bar.right,
-        bar.bottom);
+        "On the desktop's own taskbar: bar %s, %s itself (ABM_GETSTATE 0x%llx); monitors %s\n",
+        ::testing::PrintToString(found.desktop->bar).c_str(),
+        (state & ABS_AUTOHIDE) != 0 ? "hides" : "does not hide",
+        static_cast<unsigned long long>(state), monitors.c_str());
   }
   // After the desktop is known: the tables of cases are made here, from its positions.
   ::testing::InitGoogleTest(&argc, argv);
