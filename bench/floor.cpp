@@ -3,9 +3,10 @@
 // guard, no text types) but the core's own rules for the taskbar's edge, the further bars and
 // full screen, which decide which requests follow. The move is the asynchronous SetWindowPos of
 // the position alone, so that the system's part of it is not waited for. The taskbar window is
-// looked up once at the start, as brenvolt looks it up once. A window on another monitor takes the
-// way of the bars that the shell shows on further monitors: that monitor's rectangle, every such
-// bar's rectangle and visibility, and the auto-hide state.
+// looked up once at the start, as brenvolt looks it up once. The window's monitor's rectangle is
+// asked once, and tells whether that monitor holds the taskbar that answered; a window on another
+// monitor takes the way of the bars that the shell shows on further monitors: every such bar's
+// rectangle and visibility, and the auto-hide state.
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
@@ -73,11 +74,8 @@ void ImagePath(HWND window) {
 
 // The bottom of the lowest bar docked at the top of the window's monitor; found is false when there
 // is none or the taskbars hide themselves. The auto-hide state is asked only when there is one.
-LONG SecondaryTarget(HMONITOR windowMonitor, bool& found) {
+LONG SecondaryTarget(const RECT& windowMonitor, bool& found) {
   found = false;
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof(monitor);
-  if (!::GetMonitorInfoW(windowMonitor, &monitor)) return 0;
   brenvolt::SecondaryTaskbar bars[brenvolt::MaxSecondaryTaskbars] = {};
   std::size_t count = 0;
   HWND bar = nullptr;
@@ -90,7 +88,7 @@ LONG SecondaryTarget(HMONITOR windowMonitor, bool& found) {
         brenvolt::SecondaryTaskbar{brenvolt::FromRect(rect), ::IsWindowVisible(bar) != FALSE};
   }
   const std::optional<std::int32_t> bottom =
-      brenvolt::SecondaryTargetTop(std::span(bars, count), brenvolt::FromRect(monitor.rcMonitor));
+      brenvolt::SecondaryTargetTop(std::span(bars, count), brenvolt::FromRect(windowMonitor));
   if (!bottom) return 0;
   APPBARDATA data{};
   data.cbSize = sizeof(data);
@@ -115,19 +113,18 @@ void Pass(HWND eventWindow) {
   if (::GetClassNameW(window, text, NameOffered) == 0) return;
   const HMONITOR monitor = ::MonitorFromWindow(window, MONITOR_DEFAULTTONULL);
   if (monitor == nullptr) return;
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetMonitorInfoW(monitor, &info)) return;
   LONG target = bar.bottom;
-  if (::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST) !=
-      ::MonitorFromWindow(trayWindow, MONITOR_DEFAULTTONEAREST)) {
+  if (!brenvolt::HoldsTaskbar(brenvolt::FromRect(info.rcMonitor), brenvolt::FromRect(bar))) {
     bool found = false;
-    target = SecondaryTarget(monitor, found);
+    target = SecondaryTarget(info.rcMonitor, found);
     if (!found) return;
   }
   RECT rect;
   if (!::GetWindowRect(window, &rect) || rect.top >= target) return;
   const auto style = static_cast<std::uint32_t>(::GetWindowLongW(window, GWL_STYLE));
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  if (!::GetMonitorInfoW(monitor, &info)) return;
   if (brenvolt::IsFullScreen(brenvolt::FromRect(rect), brenvolt::FromRect(info.rcMonitor), style)) {
     return;
   }

@@ -48,9 +48,11 @@ bool HasBareStyle(Desktop& desktop, Hwnd window) {
   return IsBareStyle(desktop.GetWindowStyle(window));
 }
 
-std::int32_t GetWindowMonitorIndex(TScreen& screen, Hwnd window) {
-  const TMonitor* monitor = screen.MonitorFromWindow(window, MonitorDefault::Nearest);
-  return monitor != nullptr ? monitor->MonitorNum : 0;
+bool HoldsTaskbar(const TRect& monitor, const TRect& taskbar) {
+  // In 64 bits: the sum of extreme coordinates leaves 32.
+  const std::int64_t x = (std::int64_t{taskbar.Left} + taskbar.Right) / 2;
+  const std::int64_t y = std::int64_t{taskbar.Bottom} - 1;
+  return monitor.Left <= x && x < monitor.Right && monitor.Top <= y && y < monitor.Bottom;
 }
 
 }  // namespace brenvolt

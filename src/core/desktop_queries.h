@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "desktop.h"
-#include "screen.h"
 
 namespace brenvolt {
 
@@ -39,7 +38,10 @@ constexpr bool IsBareStyle(std::uint32_t windowStyle) {
 // The same test on the window's current style; a style that can't be read counts as bare.
 bool HasBareStyle(Desktop& desktop, Hwnd window);
 
-// Index in the monitor list of the monitor nearest to the window; 0 when there is none.
-std::int32_t GetWindowMonitorIndex(TScreen& screen, Hwnd window);
+// Whether the monitor of that rectangle holds the taskbar that answered ABM_GETTASKBARPOS: the
+// middle of the answer's bottom row lies on it. An auto-hidden bar may be answered as the thin
+// strip it leaves, lying mostly on the neighbouring monitor across the shared edge, so neither
+// its centre nor most of it will do.
+bool HoldsTaskbar(const TRect& monitor, const TRect& taskbar);
 
 }  // namespace brenvolt

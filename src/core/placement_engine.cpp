@@ -61,11 +61,14 @@ PassEnd PlacementEngine::Proc_Main() {
 
   const TMonitor* windowMonitor = screen_.MonitorFromWindow(window, MonitorDefault::Null);
   if (windowMonitor == nullptr) return PassEnd::OnNoMonitor;
-  // Copied: the next lookups may rebuild the list under the entry.
-  const MonitorHandle windowMonitorHandle = windowMonitor->Handle;
-  if (GetWindowMonitorIndex(screen_, window) !=
-      GetWindowMonitorIndex(screen_, desktop_.TaskbarWindow())) {
-    const std::optional<std::int32_t> barBottom = SecondaryTaskbarBottom(windowMonitorHandle);
+  // Asked now, once, for the taskbar's monitor and for the full-screen test: a resolution change
+  // keeps the monitor's handle and tells no list.
+  TRect monitorRect;
+  if (!desktop_.GetMonitorRect(windowMonitor->Handle, monitorRect)) return PassEnd::NoMonitorSize;
+  // The shell's answer tells where the main taskbar is; a window of its class need not be the
+  // shell's, nor lie where the bar is shown.
+  if (!HoldsTaskbar(monitorRect, taskbar)) {
+    const std::optional<std::int32_t> barBottom = SecondaryTaskbarBottom(monitorRect);
     if (!barBottom) return PassEnd::OtherMonitor;
     // A bar that hides itself covers the windows only while it is shown; following it would move
     // them down each time it slides in. The one query of the shell on this way, asked last.
@@ -79,10 +82,6 @@ PassEnd PlacementEngine::Proc_Main() {
 
   const std::uint32_t windowStyle = desktop_.GetWindowStyle(window);
   if (windowStyle == 0) return PassEnd::NoStyle;
-  // The monitor's size is asked now: a resolution change keeps the monitor's handle and tells no
-  // list.
-  TRect monitorRect;
-  if (!desktop_.GetMonitorRect(windowMonitorHandle, monitorRect)) return PassEnd::NoMonitorSize;
   if (IsFullScreen(rect, monitorRect, windowStyle)) return PassEnd::FullScreen;
   if (HasBareStyle(desktop_, window)) return PassEnd::BareStyle;
 
@@ -98,12 +97,10 @@ PassEnd PlacementEngine::Proc_Main() {
 
 // Looked up afresh each time: the shell makes its further bars anew, with new handles, whenever
 // the displays change, and tells no one.
-std::optional<std::int32_t> PlacementEngine::SecondaryTaskbarBottom(MonitorHandle monitor) {
-  TRect monitorRect;
-  if (!desktop_.GetMonitorRect(monitor, monitorRect)) return std::nullopt;
+std::optional<std::int32_t> PlacementEngine::SecondaryTaskbarBottom(const TRect& monitor) {
   SecondaryTaskbar bars[MaxSecondaryTaskbars] = {};
   const std::size_t found = desktop_.FindSecondaryTaskbars(bars);
-  return SecondaryTargetTop(std::span(bars, found), monitorRect);
+  return SecondaryTargetTop(std::span(bars, found), monitor);
 }
 
 }  // namespace brenvolt

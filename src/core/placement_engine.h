@@ -39,12 +39,12 @@ enum class PassEnd : std::uint8_t {
   EmptyClassName,   // the class name read back empty
   Excluded,         // a shell or system window, or a screen saver
   OnNoMonitor,      // the window lies on no monitor
+  NoMonitorSize,    // the window's monitor is gone before its rectangle is asked
   OtherMonitor,     // on another monitor than the taskbar, and no bar is docked at that one's top
   AutoHide,         // under another monitor's bar, but the taskbars hide themselves
   NoRectangle,      // the rectangle can't be read or is the minimised parking position
   NotUnderTaskbar,  // the window's top is on or below the taskbar's bottom edge
   NoStyle,          // the style can't be read
-  NoMonitorSize,    // the window's monitor is gone before its size is asked
   FullScreen,       // at least as large as its monitor, with no sizing border
   BareStyle,        // no class, border or caption bit is set
   OffTheScreen,     // with one monitor, the window lies wholly outside the screen
@@ -67,9 +67,9 @@ class PlacementEngine {
   const RepeatGuard& Guard() const { return guard_; }
 
  private:
-  // The bottom edge of the lowest taskbar docked at the top of that monitor among those the
-  // shell shows on monitors other than the main taskbar's; nothing when there is none.
-  std::optional<std::int32_t> SecondaryTaskbarBottom(MonitorHandle monitor);
+  // The bottom edge of the lowest taskbar docked at the top of the monitor of that rectangle among
+  // those the shell shows on monitors other than the main taskbar's; nothing when there is none.
+  std::optional<std::int32_t> SecondaryTaskbarBottom(const TRect& monitor);
 
   Desktop& desktop_;
   TScreen& screen_;

@@ -515,6 +515,7 @@ TestWindow TestWindow::Open(const WindowSetup& setup) {
   }
   if (setup.background) arguments.push_back(L"--background");
   if (setup.echo) arguments.push_back(L"--echo");
+  if (setup.announce) arguments.push_back(L"--announce");
   if (setup.owner != nullptr) {
     // Window handles have 32 significant bits, in 32- and 64-bit processes alike.
     arguments.insert(arguments.end(), {L"--owner", Hex(HandleToULong(setup.owner))});

@@ -238,6 +238,9 @@ struct WindowSetup {
   bool background = false;  // does not take the foreground when it opens
   bool echo = false;        // raises the events of its own moves and activation
   HWND owner = nullptr;     // opens as a window owned by this one, as a dialog is
+  // Tells every top-level window "TaskbarCreated" once it is shown, as a program that makes a
+  // window of the taskbar's class may; Open returns after the notice has gone out.
+  bool announce = false;
   // Runs the window in a copy of the program with this file name, e.g. "Night.Scr".
   std::wstring imageName;
 };

@@ -8,8 +8,9 @@
 # BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
 # against each further BRENVOLT-EXE named (such as the x86 build), and its resolution-change
 # scenarios the same way; then the unit tests once more on two monitors, and the two-monitor
-# scenarios the same way. Last, the desktop-taskbar mode against BUILD-DIR's own brenvolt.exe:
-# the driver run as on a desktop with a shell of its own (such as Windows), with no stand-in of
+# scenarios the same way; then the three-monitor scenarios the same way, on monitors left of and
+# above the primary. Last, the desktop-taskbar mode against BUILD-DIR's own brenvolt.exe: the
+# driver run as on a desktop with a shell of its own (such as Windows), with no stand-in of
 # its own, beside a stand-in started here, outside the driver, on a display of another size and
 # at another bar height than the driver's; and, before that, checks that without a top taskbar,
 # beside a bar that does not span its monitor and with a brenvolt running the driver stops at
@@ -19,7 +20,8 @@
 # per configuration, through ctest -C CONFIG, on the one-monitor display, as on Windows. Makes
 # everything the scenarios need and ends it again: a fresh Wine
 # prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size the
-# scenarios change, and a nested display with two monitors for the scenarios that need them.
+# scenarios change, and nested displays with two and with three monitors for the scenarios that
+# need them.
 # It ends only what it started: its X servers by pid and its prefix's Wine processes.
 # Needs wine, Xvfb and Xephyr (scripts/test installs them). Exits non-zero on any failure.
 set -euo pipefail
@@ -269,7 +271,7 @@ run_phase e2e || status=1
 for program in "${other_programs[@]}"; do
   echo "== the one-monitor scenarios against $program"
   wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" \
-    --gtest_filter='-TwoMonitors*:VirtualDesktop*' --gtest_brief=1 || status=1
+    --gtest_filter='-TwoMonitors*:ThreeMonitors*:VirtualDesktop*' --gtest_brief=1 || status=1
 done
 
 # Only a Wine virtual desktop changes its resolution, and only for the programs started inside
@@ -297,7 +299,7 @@ done
 # whatever its screens; a nested Xephyr with Xinerama screens and no RANDR gives it two.
 wineserver -k 2>/dev/null || true
 wineserver -w
-start_x host Xvfb -screen 0 2400x900x24
+start_x host Xvfb -screen 0 2400x1600x24
 start_x dual env DISPLAY=":$(head -n1 "$work/host")" Xephyr +xinerama \
   -screen 1280x800+0+0 -screen 1024x768+1280+0 -extension RANDR
 DISPLAY=":$(head -n1 "$work/dual")"
@@ -309,6 +311,23 @@ run_phase e2e-two-monitors || status=1
 for program in "${other_programs[@]}"; do
   echo "== the two-monitor scenarios against $program"
   wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='TwoMonitors*' \
+    --gtest_brief=1 || status=1
+done
+
+# Three monitors, one left of the primary and one above it: each Xinerama head is placed with
+# -origin, and Wine makes the first one the primary and shifts the others to negative coordinates.
+wineserver -k 2>/dev/null || true
+wineserver -w
+start_x around env DISPLAY=":$(head -n1 "$work/host")" Xephyr +xinerama \
+  -origin 1024,768 -screen 1280x800 -origin 0,768 -screen 1024x768 -origin 1024,0 \
+  -screen 1280x768 -extension RANDR
+DISPLAY=":$(head -n1 "$work/around")"
+echo "== Wine prefix $WINEPREFIX on display $DISPLAY (three monitors, left of and above the primary)"
+keep_server
+run_phase e2e-three-monitors || status=1
+for program in "${other_programs[@]}"; do
+  echo "== the three-monitor scenarios against $program"
+  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='ThreeMonitors*' \
     --gtest_brief=1 || status=1
 done
 

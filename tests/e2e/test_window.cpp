@@ -4,9 +4,11 @@
 //
 // Usage: e2e_test_window.exe [--title T] [--class C] [--style HEX] [--exstyle HEX]
 //                            [--rect L T R B] [--state normal|maximized|minimized|hidden|disabled]
-//                            [--background] [--echo] [--report] [--owner HEX]
+//                            [--background] [--echo] [--report] [--owner HEX] [--announce]
 //
 // --report prints the window's rectangle on standard output when it opens and after each move.
+// --announce tells every top-level window, with "TaskbarCreated", once the window is shown, as a
+// program that makes a window of the taskbar's class may do.
 // --owner opens the window owned by the window of that handle, as a dialog is.
 // The driver's commands are in window_commands.h.
 #include <windows.h>
@@ -41,6 +43,7 @@ struct Options {
   bool echo = false;
   bool report = false;
   HWND owner = nullptr;
+  bool announce = false;
 };
 
 struct LocalFreer {
@@ -86,6 +89,8 @@ std::optional<Options> ParseOptions() {
       options.report = true;
     } else if (name == L"--owner" && left >= 1) {
       options.owner = static_cast<HWND>(ULongToHandle(ParseHex(argv[++i])));
+    } else if (name == L"--announce") {
+      options.announce = true;
     } else {
       return std::nullopt;
     }
@@ -255,6 +260,11 @@ int Run(HINSTANCE instance) {
     ::SetForegroundWindow(window.get());
   }
   if (options->state == WindowState::Disabled) ::EnableWindow(window.get(), FALSE);
+  // Before the message loop, so that the driver, which waits for this program to be idle, knows
+  // that the notice has gone out.
+  if (options->announce) {
+    ::SendNotifyMessageW(HWND_BROADCAST, ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  }
   // From here on, as Windows does for every window.
   echoing = options->echo;
   reporting = options->report;

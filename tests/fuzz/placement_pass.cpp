@@ -196,19 +196,16 @@ PassEnd Judge(Answers& in, Hwnd taskbarWindow, bool guardEnds) {
   if (className.empty()) return PassEnd::EmptyClassName;
   if (IsExcludedWindow(title, className, path)) return PassEnd::Excluded;
 
-  // The window's own monitor, asked for its size only when needed.
+  // The window's own monitor, whose rectangle tells whether it holds the taskbar that answered.
   const Answers::ListEntry onMonitor = in.MonitorEntry(window, MonitorDefault::Null);
   if (onMonitor.index < 0) return PassEnd::OnNoMonitor;
-  const int windowMonitor = std::max(in.MonitorEntry(window, MonitorDefault::Nearest).index, 0);
-  const int taskbarMonitor =
-      std::max(in.MonitorEntry(taskbarWindow, MonitorDefault::Nearest).index, 0);
+  const Answer& monitorRect = in.Take(Ask::MonitorRect);
+  BRENVOLT_FUZZ_CHECK(monitorRect.monitor == onMonitor.handle);
+  if (!monitorRect.yes) return PassEnd::NoMonitorSize;
   // On another monitor, the lowest bar docked at that monitor's top as it is now gives the
   // target, unless the taskbars hide themselves.
   std::int32_t targetTop = taskbar.rc.Bottom;
-  if (windowMonitor != taskbarMonitor) {
-    const Answer& monitorRect = in.Take(Ask::MonitorRect);
-    BRENVOLT_FUZZ_CHECK(monitorRect.monitor == onMonitor.handle);
-    if (!monitorRect.yes) return PassEnd::OtherMonitor;
+  if (!HoldsTaskbar(monitorRect.rect, taskbar.rc)) {
     const std::optional<std::int32_t> lowest =
         SecondaryTargetTop(in.Take(Ask::SecondaryTaskbars).bars, monitorRect.rect);
     if (!lowest) return PassEnd::OtherMonitor;
@@ -224,9 +221,6 @@ PassEnd Judge(Answers& in, Hwnd taskbarWindow, bool guardEnds) {
 
   const std::uint32_t windowStyle = in.Take(Ask::Style, window).bits;
   if (windowStyle == 0) return PassEnd::NoStyle;
-  const Answer& monitorRect = in.Take(Ask::MonitorRect);
-  BRENVOLT_FUZZ_CHECK(monitorRect.monitor == onMonitor.handle);
-  if (!monitorRect.yes) return PassEnd::NoMonitorSize;
   if (IsFullScreen(rect.rect, monitorRect.rect, windowStyle)) return PassEnd::FullScreen;
   if (IsBareStyle(in.Take(Ask::Style, window).bits)) return PassEnd::BareStyle;
   if (in.MonitorCount() == 1 && IsOffTheScreen(rect.rect, taskbar.rc)) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "named_case.h"
@@ -14,9 +13,6 @@ namespace brenvolt {
 namespace {
 
 constexpr Hwnd Window = 0x10;
-constexpr MonitorHandle M1 = 0x1001;
-constexpr MonitorHandle M2 = 0x1002;
-constexpr MonitorHandle M3 = 0x1003;
 
 TEST(TaskbarEdgeFromShell, MapsTheShellsEdgesOntoThisProgramsCodes) {
   EXPECT_EQ(TaskbarEdgeFromShell(abe::Left), TaskbarEdge::Left);
@@ -94,58 +90,6 @@ TEST(HasBareStyle, TestsOnlyTheLowTwentyFourBits) {
   }
   // A style that can't be read is 0.
   EXPECT_TRUE(HasBareStyle(desktop, 0x99));
-}
-
-// The screen object over the desktop with these monitors, its list built from them.
-TScreen ScreenOver(SimulatedDesktop& desktop, std::vector<MonitorHandle> monitors) {
-  desktop.monitors = std::move(monitors);
-  return TScreen(desktop);
-}
-
-class WindowMonitorIndex : public ::testing::Test {
- protected:
-  std::int32_t IndexOf(Hwnd window) {
-    desktop.ClearRequests();
-    return GetWindowMonitorIndex(screen, window);
-  }
-
-  SimulatedDesktop desktop;
-  TScreen screen = ScreenOver(desktop, {M1, M2});
-};
-
-TEST_F(WindowMonitorIndex, GivesThePositionInTheListWithoutRebuildingIt) {
-  desktop.AddWindow(Window).monitor = M2;
-  EXPECT_EQ(IndexOf(Window), 1);
-  EXPECT_EQ(desktop.RequestTexts(), (std::vector<std::string>{"MonitorFromWindow(0x10, NEAREST)"}));
-  desktop.Window(Window).monitor = M1;
-  EXPECT_EQ(IndexOf(Window), 0);
-}
-
-TEST_F(WindowMonitorIndex, UsesTheNearestMonitorForAWindowOnNone) {
-  SimWindow& window = desktop.AddWindow(Window);
-  window.monitor = 0;
-  window.nearestMonitor = M2;
-  EXPECT_EQ(IndexOf(Window), 1);
-}
-
-TEST_F(WindowMonitorIndex, RebuildsTheListOnAMissAndCountsInTheRebuiltList) {
-  desktop.AddWindow(Window).monitor = M3;
-  desktop.AddWindow(0x11).monitor = M1;
-  desktop.monitors = {M2, M3, M1};
-  EXPECT_EQ(IndexOf(0x11), 0);  // still found in the list built at start
-  EXPECT_EQ(IndexOf(Window), 1);
-  EXPECT_EQ(desktop.RequestTexts(),
-            (std::vector<std::string>{"MonitorFromWindow(0x10, NEAREST)", "EnumDisplayMonitors"}));
-  EXPECT_EQ(IndexOf(0x11), 2);
-  EXPECT_EQ(desktop.Count(Ask::EnumMonitors), 0u);
-}
-
-TEST_F(WindowMonitorIndex, GivesZeroWhenNoEntryIsFound) {
-  desktop.AddWindow(Window).monitor = M3;  // not among the system's monitors
-  EXPECT_EQ(IndexOf(Window), 0);
-  EXPECT_EQ(desktop.Count(Ask::EnumMonitors), 1u);
-  EXPECT_EQ(IndexOf(0x99), 0);  // the window manager names no monitor at all
-  EXPECT_EQ(desktop.Count(Ask::EnumMonitors), 1u);
 }
 
 }  // namespace

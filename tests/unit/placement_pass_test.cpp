@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "named_case.h"
@@ -45,10 +47,6 @@ const Steps ThroughTheExclusionRules = {
     {"class name", "GetClassNameW(0x10)"},
     {"on a monitor", "MonitorFromWindow(0x10, NULL)"},
 };
-const Steps ThroughTheMonitors = {
-    {"window's monitor", "MonitorFromWindow(0x10, NEAREST)"},
-    {"taskbar's monitor", "MonitorFromWindow(0x20, NEAREST)"},
-};
 
 Steps Joined(std::initializer_list<Steps> parts) {
   Steps joined;
@@ -62,21 +60,18 @@ Steps WaySteps(Way way) {
     case Way::Rebuild:
       return Joined({ThroughTheExclusionRules,
                      way == Way::Rebuild ? Steps{{"list rebuilt", "EnumDisplayMonitors"}} : Steps{},
-                     ThroughTheMonitors,
-                     {{"rectangle", "GetWindowRect(0x10)"},
+                     {{"monitor", "GetMonitorRect(0x1001)"},
+                      {"rectangle", "GetWindowRect(0x10)"},
                       {"style", "GetWindowStyle(0x10)"},
-                      {"monitor size", "GetMonitorRect(0x1001)"},
                       {"bare style", "GetWindowStyle(0x10)"},
                       {"move", "MoveWindowTo(0x10, 100, 40)"}}});
     case Way::FurtherBar:
       return Joined({ThroughTheExclusionRules,
-                     ThroughTheMonitors,
-                     {{"bar's monitor", "GetMonitorRect(0x1002)"},
+                     {{"monitor", "GetMonitorRect(0x1002)"},
                       {"further bars", "FindSecondaryTaskbars"},
                       {"auto-hide", "GetTaskbarState"},
                       {"rectangle", "GetWindowRect(0x10)"},
                       {"style", "GetWindowStyle(0x10)"},
-                      {"monitor size", "GetMonitorRect(0x1002)"},
                       {"bare style", "GetWindowStyle(0x10)"},
                       {"move", "MoveWindowTo(0x10, 2000, 48)"}}});
     case Way::Closing:
@@ -231,7 +226,7 @@ const EndCase EndCases[] = {
        UnderSecondaryBar(f);
        f.desktop.RunDuringNext(Ask::Monitor, [&f] { f.desktop.monitors = {FirstMonitor}; });
      },
-     Way::FurtherBar, "bar's monitor", PassEnd::OtherMonitor},
+     Way::FurtherBar, "monitor", PassEnd::NoMonitorSize},
     {"UnderASecondaryBarThatHidesItself",
      [](PlacementFixture& f) {
        UnderSecondaryBar(f);
@@ -258,7 +253,7 @@ const EndCase EndCases[] = {
        f.App().rect = SecondMonitorRect;
        f.App().style = 0x90C00000;
      },
-     Way::FurtherBar, "monitor size", PassEnd::FullScreen},
+     Way::FurtherBar, "style", PassEnd::FullScreen},
     {"TaskbarAtTheBottomBesideASecondaryTopBar",
      [](PlacementFixture& f) {
        UnderSecondaryBar(f);
@@ -290,13 +285,13 @@ const EndCase EndCases[] = {
        f.Intake();
        f.desktop.monitors = {SecondMonitor};
      },
-     Way::MainTaskbar, "monitor size", PassEnd::NoMonitorSize},
+     Way::MainTaskbar, "monitor", PassEnd::NoMonitorSize},
     {"FullScreenWithoutSizingBorder",
      [](PlacementFixture& f) {
        f.App().rect = TRect{0, 20, 1920, 1100};
        f.App().style = 0x10C00000;
      },
-     Way::MainTaskbar, "monitor size", PassEnd::FullScreen},
+     Way::MainTaskbar, "style", PassEnd::FullScreen},
     {"BareStyle", [](PlacementFixture& f) { f.App().style = 0x90000000; }, Way::MainTaskbar,
      "bare style", PassEnd::BareStyle},
     {"SingleMonitorWindowAboveTheScreen",
@@ -342,7 +337,7 @@ TEST_F(PlacementPass, OnTheTaskbarsMonitorNoSecondaryBarIsAskedFor) {
   EXPECT_EQ(App().rect.Top, 40);
   EXPECT_EQ(desktop.Count(Ask::SecondaryTaskbars) + desktop.Count(Ask::TaskbarState), 0u)
       << desktop.RecordText();
-  // Asked once, by the full-screen test alone.
+  // Asked once, for the taskbar's monitor and the full-screen test.
   EXPECT_EQ(desktop.Count(Ask::MonitorRect), 1u) << desktop.RecordText();
 }
 
@@ -422,7 +417,8 @@ TEST_F(PlacementPass, WindowTallerThanTheRoomBelowKeepsItsHeight) {
 }
 
 TEST_F(PlacementPass, ComparesNegativeCoordinatesAsSigned) {
-  // A monitor above the primary one carries the taskbar.
+  // The window's monitor, above the primary one, carries the taskbar.
+  desktop.monitorRects[FirstMonitor] = TRect{0, -1080, 1920, 0};
   desktop.taskbar.rc = TRect{0, -1080, 1920, -1040};
   App().rect = TRect{200, -1075, 1000, -475};
   Pass();
@@ -581,6 +577,91 @@ const MonitorCountCase MonitorCountCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(MonitorCount, SingleMonitorStep, ::testing::ValuesIn(MonitorCountCases),
                          CaseName());
+
+// Which monitor holds the main taskbar, told from where the shell's answer lies, whatever window
+// of the taskbar's class was found and wherever that window lies. Three monitors: the primary,
+// one left of it and one above it, and along the top of each but the main taskbar's monitor a
+// further bar 60 pixels tall. Each pass is for a window 20 pixels below the top of one monitor:
+// on the main taskbar's monitor it goes onto the answer's bottom edge, on the others onto their
+// own bars'.
+constexpr MonitorHandle LeftMonitor = 0x1003;
+constexpr MonitorHandle AboveMonitor = 0x1004;
+constexpr std::int32_t FurtherBarHeight = 60;
+
+struct MonitorPlace : NamedCase {
+  MonitorHandle monitor;  // 0: on none
+  TRect rect;
+};
+const MonitorPlace Primary{"Primary", FirstMonitor, FirstMonitorRect};
+const MonitorPlace LeftOfIt{"Left", LeftMonitor, {-1280, 0, 0, 1024}};
+const MonitorPlace AboveIt{"Above", AboveMonitor, {0, -1080, 1920, 0}};
+const MonitorPlace Monitors[] = {Primary, LeftOfIt, AboveIt};
+
+struct AnswerCase : NamedCase {
+  TRect answer;
+  MonitorHandle barMonitor;  // the monitor that holds it
+};
+const AnswerCase Answers[] = {
+    {"WholeBarOnThePrimary", {0, 0, 1920, 40}, FirstMonitor},
+    // An auto-hidden bar's strip over the shared edge, most of it on the monitor above.
+    {"StripOverTheEdgeAbove", {0, -38, 1920, 2}, FirstMonitor},
+    {"WholeBarOnTheLeft", {-1280, 0, 0, 40}, LeftMonitor},
+    {"StripOnTheLeft", {-1280, -38, 0, 2}, LeftMonitor},
+    {"WholeBarAbove", {0, -1080, 1920, -1040}, AboveMonitor},
+};
+// Where the window that the taskbar's class found lies, or that none was found.
+const MonitorPlace TaskbarWindowPlaces[] = {Primary, LeftOfIt, AboveIt, {"None", 0, {}}};
+
+class MainTaskbarMonitor
+    : public PlacementFixture,
+      public ::testing::WithParamInterface<std::tuple<AnswerCase, MonitorPlace>> {};
+
+TEST_P(MainTaskbarMonitor, IsTheOneWhereTheAnswerLies) {
+  const auto& [answer, taskbarPlace] = GetParam();
+  desktop.monitors = {FirstMonitor, LeftMonitor, AboveMonitor};
+  desktop.systemMonitorCount = 3;
+  desktop.monitorRects.clear();
+  for (const MonitorPlace& place : Monitors) {
+    desktop.monitorRects[place.monitor] = place.rect;
+    if (place.monitor == answer.barMonitor) continue;
+    const TRect& rect = place.rect;
+    desktop.secondaryTaskbars.push_back(
+        {{rect.Left, rect.Top, rect.Right, rect.Top + FurtherBarHeight}, true});
+  }
+  desktop.taskbar.rc = answer.answer;
+  if (taskbarPlace.monitor == 0) {
+    desktop.taskbarClassWindow = 0;
+  } else {
+    SimWindow& taskbarWindow = desktop.Window(TaskbarHwnd);
+    taskbarWindow.monitor = taskbarPlace.monitor;
+    taskbarWindow.rect = taskbarPlace.rect;
+  }
+  desktop.FindTaskbarWindow();
+
+  for (const MonitorPlace& place : Monitors) {
+    const bool onTheMain = place.monitor == answer.barMonitor;
+    // Under the answer's bottom edge on its own monitor, even when that is a strip 2 pixels deep.
+    const std::int32_t top =
+        onTheMain ? std::min(place.rect.Top + 20, answer.answer.Bottom - 1) : place.rect.Top + 20;
+    App().monitor = place.monitor;
+    App().rect = TRect{place.rect.Left + 100, top, place.rect.Left + 900, top + 600};
+    eventWindow = OtherWindow;
+    Pass();  // so that the guard lets every window's pass through
+    eventWindow = AppWindow;
+    EXPECT_EQ(Pass(), PassEnd::Moved) << "on " << place.name << ": " << desktop.RecordText();
+    const std::int32_t expected =
+        onTheMain ? answer.answer.Bottom : place.rect.Top + FurtherBarHeight;
+    EXPECT_EQ(App().rect.Top, expected) << "on " << place.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeMonitors, MainTaskbarMonitor,
+    ::testing::Combine(::testing::ValuesIn(Answers), ::testing::ValuesIn(TaskbarWindowPlaces)),
+    [](const ::testing::TestParamInfo<std::tuple<AnswerCase, MonitorPlace>>& test) {
+      return std::string(std::get<0>(test.param).name) + "_TaskbarWindow" +
+             std::get<1>(test.param).name;
+    });
 
 TEST_F(PlacementPass, SingleMonitorStepUsesTheListNotTheSystemCount) {
   // Two monitors in the list; the system's count is only the answer while the list is empty.
