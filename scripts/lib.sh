@@ -62,7 +62,7 @@ build_preset() {
 
 # exe_arch EXE: x64 or x86, from the machine field of the PE header (fails for anything else).
 exe_arch() {
-  local header signature machine
+  local header signature='' machine=''
   header=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null) || header=
   if [[ ${header// /} =~ ^[0-9]+$ ]]; then
     signature=$(od -An -tx4 -j$((header)) -N4 "$1")
@@ -128,11 +128,13 @@ x_server() {
 # screens; without RANDR, Wine reads the Xinerama heads). Wine shifts the heads so that the
 # primary starts at (0, 0). Not in a subshell: it sets variables.
 x_start() {
-  local screen heads=() width=0 height=0
+  local screens screen heads=() width=0 height=0 origin='(@([0-9]+),([0-9]+))'
+  read -ra screens <<<"$1"
+  ((${#screens[@]} > 1)) || origin+='?'
   x_screens=()
-  for screen in $1; do
-    [[ $screen =~ ^([0-9]+)x([0-9]+)(@([0-9]+),([0-9]+))?$ ]] || {
-      echo "x_start: \"$screen\" is not WxH or WxH@X,Y" >&2
+  for screen in "${screens[@]}"; do
+    [[ $screen =~ ^([0-9]+)x([0-9]+)$origin$ ]] || {
+      echo "x_start: \"$1\" is not one screen (WxH) or screens with their origins (WxH@X,Y ...)" >&2
       return 2
     }
     local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[4]:-0} y=${BASH_REMATCH[5]:-0}
@@ -140,24 +142,30 @@ x_start() {
     x_screens+=("${w}x$h+$x+$y")
     ((width = x + w > width ? x + w : width, height = y + h > height ? y + h : height))
   done
+  ((${#screens[@]})) || { echo "x_start: no screen" >&2; return 2; }
   x_server Xvfb -screen 0 "${width}x${height}x24" || return
-  if ((${#x_screens[@]} > 1)); then
+  if ((${#screens[@]} > 1)); then
     x_server env DISPLAY="$x_display" Xephyr +xinerama "${heads[@]}" -extension RANDR || return
   fi
   export DISPLAY=$x_display
 }
 
-# wine_prefix DIR: makes DIR the Wine prefix of what follows (WINEPREFIX, no Mono or Gecko
-# installer, a quiet log) and, unless it exists, creates it on $DISPLAY; the cleanup ends its
-# processes.
+# wine_prefix [--unmanaged] DIR: makes DIR the Wine prefix of what follows (WINEPREFIX, no Mono
+# or Gecko installer, a quiet log) and, unless it exists, creates it on $DISPLAY; the cleanup
+# ends its processes. With no window manager on the display, Wine waits 2 s for one to confirm
+# that a window it manages has gone, which every window that has been in front is; --unmanaged
+# lets them go at once (Managed=N), for runs that close windows by the thousand. It is not for
+# every prefix: unmanaged, a minimised window is parked at the bottom of the screen, where the
+# end-to-end scenarios of minimised windows need it where it was.
 wine_prefix() {
+  local managed=Y
+  [[ $1 != --unmanaged ]] || { managed=N; shift; }
   export WINEPREFIX=$1 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
   echo "$1" >>"$work/prefixes"
   [[ ! -d $1 ]] || return 0
   wineboot -i >"$1.log" 2>&1 || { cat "$1.log" >&2; return 1; }
-  # With no window manager on the display, Wine waits 2 s for one to confirm that a window it
-  # manages has gone, which every window that has been in front is; unmanaged ones go at once.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  [[ $managed == Y ]] ||
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   # Lets the prefix finish setting itself up before the first program starts.
   wineserver -w
 }
