@@ -5,11 +5,12 @@
 #
 #   source scripts/lib.sh
 #
-# Nothing runs at sourcing beyond setting $root, the checkout's top folder.
+# Sourcing only sets variables: $root (the checkout's top folder), the package lists and the
+# cross builds' architectures.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# The packages each need installs, on top of the base that configures and builds with a preset.
+# The Debian packages of each need, on top of the base that configures and builds with a preset.
 declare -A packages=(
   [base]="cmake ninja-build googletest"
   [native]="g++"
@@ -99,7 +100,7 @@ wait_for() {
 }
 
 # use_work NAME: makes a fresh work folder, $work, for the X servers and Wine prefixes of this
-# run, and has the cleanup run on exit.
+# run, and sets the cleanup as the EXIT trap.
 use_work() {
   work=$(mktemp -d -t "brenvolt-$1.XXXXXX")
   trap cleanup EXIT
@@ -125,8 +126,8 @@ x_server() {
 # to each monitor's rectangle (WxH+X+Y). LAYOUT is one screen "WxH" (an Xvfb), or screens with
 # their origins, "WxH@X,Y ...", the first one primary: a nested Xephyr, with a Xinerama head
 # for each, on a host Xvfb that holds them (Xvfb alone gives Wine one monitor, whatever its
-# screens; without RANDR, Wine reads the Xinerama heads). Wine shifts the heads so that the
-# primary starts at (0, 0). Not in a subshell: it sets variables.
+# screens; Wine reads the Xinerama heads only with Xephyr's RANDR turned off). Wine shifts the
+# heads so that the primary starts at (0, 0). Not in a subshell: it sets variables.
 x_start() {
   local screens screen heads=() width=0 height=0 origin='(@([0-9]+),([0-9]+))'
   read -ra screens <<<"$1"
@@ -158,21 +159,21 @@ x_start() {
 # every prefix: unmanaged, a minimised window is parked at the bottom of the screen, where the
 # end-to-end scenarios of minimised windows need it where it was.
 wine_prefix() {
-  local managed=Y
-  [[ $1 != --unmanaged ]] || { managed=N; shift; }
+  local unmanaged=false
+  [[ $1 != --unmanaged ]] || { unmanaged=true; shift; }
   export WINEPREFIX=$1 WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all
   echo "$1" >>"$work/prefixes"
   [[ ! -d $1 ]] || return 0
   wineboot -i >"$1.log" 2>&1 || { cat "$1.log" >&2; return 1; }
-  [[ $managed == Y ]] ||
+  if $unmanaged; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  fi
   # Lets the prefix finish setting itself up before the first program starts.
   wineserver -w
 }
 
 # wine_stop: ends the prefix's processes and waits until they are gone, so that the next program
-# starts them afresh (Wine takes the monitors from the display its desktop process started on);
-# nothing before wine_prefix.
+# starts them afresh (Wine takes the monitors from the display its desktop process started on).
 wine_stop() {
   # Before wine_prefix there is nothing of ours to end (and the user's own prefix is not ours).
   [[ -n ${WINEPREFIX:-} ]] || return 0
