@@ -5,8 +5,8 @@
 #
 #   source scripts/lib.sh
 #
-# Sourcing only sets variables: $root (the checkout's top folder), the package lists and the
-# cross builds' architectures.
+# Sourcing only sets variables: $root (the checkout's top folder), the package lists, the cross
+# builds' architectures and the display layouts.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -22,7 +22,10 @@ declare -A packages=(
   [display]="xvfb xauth xserver-xephyr"
   [release]="python3"
   [bench]="python3 gnuplot-nox"
-  [demo]="imagemagick xdotool"
+  [manifests]="python3-jsonschema python3-yaml"
+  [resource]="llvm"
+  # fonts-wine: Wine's own fonts, Marlett for the caption buttons and Tahoma for the dialog font.
+  [demo]="imagemagick xdotool fonts-wine"
 )
 
 # need NEED...: installs what is missing of the base and of each NEED's packages (see $packages).
@@ -52,6 +55,18 @@ brenvolt_exe() { printf '%s/src/win32/brenvolt.exe' "$(cross_build "$1")"; }
 # shellcheck disable=SC2034  # for the scripts
 cross_arches=(x64 x86)
 
+# project_version: the CMake project's version, from the x64 cross build's cache.
+project_version() {
+  local cache version
+  cache=$(cross_build x64)/CMakeCache.txt
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$cache" 2>/dev/null) || version=
+  [[ -n $version ]] || {
+    echo "no project version in $cache; configure the $(cross_preset x64) preset first" >&2
+    return 1
+  }
+  echo "$version"
+}
+
 # build_preset PRESET [TARGET...]: configures PRESET quietly and builds TARGETs (default: all).
 build_preset() {
   local preset=$1 targets=()
@@ -66,8 +81,8 @@ exe_arch() {
   local header signature='' machine=''
   header=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null) || header=
   if [[ ${header// /} =~ ^[0-9]+$ ]]; then
-    signature=$(od -An -tx4 -j$((header)) -N4 "$1")
-    machine=$(od -An -tx2 -j$((header + 4)) -N2 "$1")
+    signature=$(od -An -tx4 -j$((header)) -N4 "$1" 2>/dev/null) || signature=
+    machine=$(od -An -tx2 -j$((header + 4)) -N2 "$1" 2>/dev/null) || machine=
   fi
   case ${signature// /}:${machine// /} in
     00004550:8664) echo x64 ;;
@@ -121,6 +136,15 @@ x_server() {
   fi
   x_display=:$(head -n1 "$file")
 }
+
+# The displays of the scripts, as layouts for x_start: one monitor; two side by side, the primary
+# on the left; three, one left of the primary and one above it.
+# shellcheck disable=SC2034  # for the scripts
+declare -A layouts=(
+  [one]=1280x800
+  [two]="1280x800@0,0 1024x768@1280,0"
+  [three]="1280x800@1024,768 1024x768@0,768 1280x768@1024,0"
+)
 
 # x_start LAYOUT: a display with the monitors of LAYOUT, exported as DISPLAY, and $x_screens set
 # to each monitor's rectangle (WxH+X+Y). LAYOUT is one screen "WxH" (an Xvfb), or screens with

@@ -1,124 +1,189 @@
 #!/usr/bin/env bash
-# Runs the end-to-end scenarios of a Windows build under Wine:
+# Runs the tests of the Windows builds under Wine, phase after phase:
 #
 #   tests/e2e/run-e2e.sh [--desktop-taskbar] BUILD-DIR [BRENVOLT-EXE...]   (e.g. build/mingw-x64)
 #   tests/e2e/run-e2e.sh --multi-config CONFIG BUILD-DIR     (e.g. MinSizeRel build/mingw-x64-multi)
 #
-# First the Windows layer's unit tests of BUILD-DIR and of each further program's build. Then
-# BUILD-DIR's driver runs its one-monitor scenarios against its own brenvolt.exe and then
-# against each further BRENVOLT-EXE named (such as the x86 build), and its resolution-change
-# scenarios the same way; then the unit tests once more on two monitors, and the two-monitor
-# scenarios the same way; then the three-monitor scenarios the same way, on monitors left of and
-# above the primary. Last, the desktop-taskbar mode against BUILD-DIR's own brenvolt.exe: the
-# driver run as on a desktop with a shell of its own (such as Windows), with no stand-in of
-# its own, beside a stand-in started here, outside the driver, on a display of another size and
-# at another bar height than the driver's; and, before that, checks that without a top taskbar,
-# beside a bar that does not span its monitor and with a brenvolt running the driver stops at
-# once and says so, and that the desktop record gives a stand-in's geometry. --desktop-taskbar
-# runs only that last phase, against BUILD-DIR's brenvolt.exe and each further BRENVOLT-EXE.
-# --multi-config runs only the core's and the Windows layer's unit tests of a build with a folder
-# per configuration, through ctest -C CONFIG, on the one-monitor display, as on Windows. Makes
-# everything the scenarios need and ends it again: a fresh Wine
-# prefix, a virtual display with one monitor, a Wine virtual desktop on it whose size the
-# scenarios change, and nested displays with two and with three monitors for the scenarios that
-# need them.
-# It ends only what it started: its X servers by pid and its prefix's Wine processes.
-# Needs wine, Xvfb and Xephyr (scripts/test installs them). Exits non-zero on any failure.
+# Each phase runs one test program against each executable in turn: BUILD-DIR's own brenvolt.exe,
+# then each further BRENVOLT-EXE named (such as the x86 build's). A phase of unit tests runs those
+# of the executable's own build (the folder two above its src/win32/); a phase of scenarios runs
+# BUILD-DIR's driver, e2e_tests.exe, against the executable. The phases, in order:
+#
+#   core-unit                one monitor    the core's unit tests as the Windows build compiles them
+#                                           (the same decisions on its runtime; for x86, 32-bit)
+#   win32-unit               one monitor    the Windows layer's unit tests
+#   e2e                      one monitor    the one-monitor scenarios
+#   virtual-desktop          one monitor    the resolution-change scenarios, in a Wine virtual
+#                                           desktop (only there does the resolution change)
+#   win32-unit-two-monitors  two monitors   the Windows layer's unit tests once more (the monitor
+#                                           requests answer otherwise with a second monitor)
+#   e2e-two-monitors         two monitors   the two-monitor scenarios
+#   e2e-three-monitors       three monitors the scenarios on monitors left of and above the primary
+#   desktop-taskbar          1024x768       the driver as on a desktop with a shell of its own
+#                                           (such as Windows), with no stand-in of its own, beside
+#                                           one started here, outside it, at another size and bar
+#                                           height than the driver's; only against BUILD-DIR's own
+#                                           program. Before it, checks that the driver stops at
+#                                           once and says so without a top taskbar, beside a bar
+#                                           that does not span its monitor and with a brenvolt
+#                                           running, and that the desktop record gives the
+#                                           stand-in's geometry.
+#
+# --desktop-taskbar runs only the last phase, against every executable named. --multi-config runs
+# only the first two, against BUILD-DIR's, a build with a folder per configuration, through
+# ctest -C CONFIG, as on Windows.
+#
+# Every run is judged the same way: by its exit status (under a Wine virtual desktop that is the
+# launcher's, never the program's) and by the program's GoogleTest report (GTEST_OUTPUT). It fails
+# when a test failed, when there is no report (the program ended before its tests or during them),
+# when no test ran, or when every test was skipped. A build that lacks a phase's test program
+# fails the run before the first phase. Makes everything the tests need and ends it again: a fresh
+# Wine prefix and the X displays (scripts/lib.sh); it ends only what it started. Needs wine, Xvfb
+# and Xephyr (scripts/test installs them). Exits non-zero on any failure.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../../scripts/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 
-desktop_taskbar_only=false
-config=
-if [[ ${1:-} == --desktop-taskbar ]]; then
-  desktop_taskbar_only=true
-  shift
-elif [[ ${1:-} == --multi-config && $# -eq 3 ]]; then
-  config=$2
-  shift 2
-fi
-if [[ $# -lt 1 ]]; then
+# The phases: name, display, test program (by its CTest label), GoogleTest flags. A scenario's
+# name tells its display: those that begin with TwoMonitors or ThreeMonitors (a suite, or a
+# parameterised one's prefix) need the harness's second or third monitor, those that begin with
+# VirtualDesktop a Wine virtual desktop; the one-monitor phase takes every other.
+phases=(
+  "core-unit                one      core-unit"
+  "win32-unit               one      win32-unit"
+  "e2e                      one      e2e         --gtest_filter=-TwoMonitors*:ThreeMonitors*:VirtualDesktop*"
+  "virtual-desktop          virtual  e2e         --gtest_filter=VirtualDesktop*"
+  "win32-unit-two-monitors  two      win32-unit"
+  "e2e-two-monitors         two      e2e         --gtest_filter=TwoMonitors*"
+  "e2e-three-monitors       three    e2e         --gtest_filter=ThreeMonitors*"
+  "desktop-taskbar          taskbar  e2e         --desktop-taskbar"
+)
+# The displays' layouts. "virtual" is the one-monitor display with a Wine virtual desktop of
+# $virtual_desktop on it.
+declare -A displays=(
+  [one]=${layouts[one]} [virtual]=${layouts[one]} [two]=${layouts[two]}
+  [three]=${layouts[three]} [taskbar]=1024x768
+)
+virtual_desktop=1024x768
+# The test programs, in each build's folder.
+declare -A programs=(
+  [core-unit]=tests/unit/brenvolt_unit_tests.exe
+  [win32-unit]=tests/win32/win32_unit_tests.exe
+  [e2e]=tests/e2e/e2e_tests.exe
+)
+
+mode=all config=''
+case ${1:-} in
+  --desktop-taskbar) mode=desktop-taskbar; shift ;;
+  --multi-config) (($# == 3)) && { mode=multi-config config=$2; shift 2; } ;;
+esac
+if [[ $# -lt 1 || ${1:-} == --* || ($mode == multi-config && $# -ne 1) ]]; then
   echo "usage: $0 [--desktop-taskbar] BUILD-DIR [BRENVOLT-EXE...]" >&2
   echo "       $0 --multi-config CONFIG BUILD-DIR" >&2
   exit 2
 fi
 build_dir=$(realpath "$1")
 shift
-other_programs=()
-for program in "$@"; do
-  [[ -f "$program" ]] || { echo "$program does not exist" >&2; exit 2; }
-  other_programs+=("$(realpath "$program")")
+# The executables and their builds, BUILD-DIR's first.
+exes=("$build_dir/src/win32/${config:+$config/}brenvolt.exe") builds=("$build_dir")
+for exe in "$@"; do
+  [[ -f $exe ]] || { echo "$exe does not exist" >&2; exit 2; }
+  exes+=("$(realpath "$exe")")
+  builds+=("$(dirname "$(dirname "$(dirname "${exes[-1]}")")")")
 done
-# other_build PROGRAM: the build folder of a further program, two folders up, whose unit tests
-# run too, but for --desktop-taskbar; a build without them fails the run.
-other_build() { dirname "$(dirname "$(dirname "$1")")"; }
-for program in "${other_programs[@]}"; do
-  $desktop_taskbar_only && break
-  for tests in unit/brenvolt_unit_tests.exe win32/win32_unit_tests.exe; do
-    if [[ ! -f "$(other_build "$program")/tests/$tests" ]]; then
-      echo "$(other_build "$program") holds no tests/$tests for $program; build its preset" >&2
+case $mode in
+  all) wanted='.*' ;;
+  desktop-taskbar) wanted='^desktop-taskbar$' ;;
+  multi-config) wanted='^(core|win32)-unit$' ;;
+esac
+
+# against NAME: the executables (their indices) that phase NAME runs against: all, but the full
+# run's desktop-taskbar phase runs against BUILD-DIR's own only.
+against() {
+  if [[ $1 == desktop-taskbar && $mode == all ]]; then echo 0; else echo "${!exes[@]}"; fi
+}
+
+# program TESTS I: the test program TESTS for the I-th executable: a unit-test program of that
+# executable's build, the driver of BUILD-DIR.
+program() {
+  local path=${programs[$1]} build=${builds[$2]}
+  [[ $1 != e2e ]] || build=$build_dir
+  printf '%s/%s/%s%s' "$build" "${path%/*}" "${config:+$config/}" "${path##*/}"
+}
+
+# The phases of this run, each with every program it needs.
+selected=()
+for row in "${phases[@]}"; do
+  read -r name _ tests _ <<<"$row"
+  [[ $name =~ $wanted ]] || continue
+  selected+=("$row")
+  for i in $(against "$name"); do
+    if [[ ! -f $(program "$tests" "$i") ]]; then
+      echo "$(program "$tests" "$i") is missing, for $name against ${exes[i]}; build its preset" >&2
       exit 2
     fi
   done
 done
-if [[ ! -f "$build_dir/tests/e2e/${config:+$config/}e2e_tests.exe" ]]; then
-  echo "$build_dir holds no e2e_tests.exe; build a mingw preset first" >&2
-  exit 2
-fi
 for tool in wine wineboot wineserver Xvfb Xephyr ctest; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 2; }
 done
 
-work=$(mktemp -d -t brenvolt-e2e.XXXXXX)
-x_pids=()
-
-export WINEPREFIX="$work/prefix"
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer
-export WINEDEBUG=-all
+use_work e2e
+mkdir "$work/reports"
 export BRENVOLT_E2E_DESKTOP=1
 # The test programs fail at once on another platform, rather than skip what only Wine runs.
 export BRENVOLT_EXPECTED_PLATFORM=Wine
 
-# shellcheck disable=SC2317  # run by the trap
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  # The nested server goes before its host.
-  for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
-    kill "${x_pids[i]}" 2>/dev/null || true
-    wait "${x_pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
+display='' layout=''
+# use_display DISPLAY: the prefix's processes started afresh on DISPLAY (Wine takes the monitors
+# from the display its desktop process started on), its X server started unless it runs already.
+use_display() {
+  [[ -z $display ]] || wine_stop
+  [[ ${displays[$1]} == "$layout" ]] || x_start "${displays[$1]}"
+  display=$1 layout=${displays[$1]}
+  wine_prefix "$work/prefix"
+  echo "== Wine prefix $WINEPREFIX on display $DISPLAY ($1: ${x_screens[*]})"
+  # A Wine virtual desktop ends the prefix's processes after each run.
+  [[ $display == virtual ]] || wine_keep_server
 }
-trap cleanup EXIT
 
-# start_x NAME SERVER ARGS...: starts an X server on a free display of its own choosing and
-# leaves that display's number in $work/NAME.
-start_x() {
-  local name=$1
-  shift
-  "$@" -displayfd 3 -nolisten tcp 3>"$work/$name" >"$work/$name.log" 2>&1 &
-  x_pids+=($!)
-  # Up to a minute: the server answers as soon as it is up, however busy the machine.
-  for _ in $(seq 600); do
-    [[ -s "$work/$name" ]] && return 0
-    sleep 0.1
-  done
-  echo "the X server $name did not start:" >&2
-  cat "$work/$name.log" >&2
+results=()
+# run_tests NAME TESTS I FLAGS...: phase NAME's program TESTS against the I-th executable, judged
+# by its exit status and its GoogleTest report; false when it fails.
+run_tests() {
+  local name=$1 tests=$2 i=$3 program report what launched=0 ran=0 skipped=0 failures=0
+  shift 3
+  program=$(program "$tests" "$i")
+  what="$name against ${exes[i]}"
+  echo "== $what"
+  # A folder of its own, where each GoogleTest program writes its report under its own name: the
+  # programs that a test starts inherit GTEST_OUTPUT too.
+  mkdir "$work/reports/$name-$i"
+  report="$work/reports/$name-$i/$(basename "$program" .exe).xml"
+  local -x GTEST_OUTPUT
+  GTEST_OUTPUT="xml:$(windows_path "$work/reports/$name-$i/")"
+  if [[ $tests == e2e ]]; then set -- --brenvolt "${exes[i]}" "$@"; fi
+  if [[ -n $config ]]; then
+    ctest --test-dir "$build_dir" -C "$config" -L "^$tests\$" --no-tests=error --output-on-failure
+  elif [[ $display == virtual ]]; then
+    wine_on_desktop brenvolt-e2e "$virtual_desktop" "$program" "$@" --gtest_brief=1
+  else
+    # The time limit only stops a program that hangs; on two busy cores a phase takes minutes.
+    timeout 3600 wine "$program" "$@" --gtest_brief=1
+  fi || launched=$?
+  # Its lines end in CR LF, as the Windows runtime writes text.
+  if grep -q '^</testsuites>' "$report" 2>/dev/null; then
+    ran=$(grep -c ' status="run"' "$report") || true
+    skipped=$(grep -c ' result="skipped"' "$report") || true
+    failures=$(grep -c '<failure' "$report") || true
+    results+=("$what: $ran run, $skipped skipped, $failures failures, exit status $launched")
+  else
+    results+=("$what: no report (it ended before its tests or during them), exit status $launched")
+  fi
+  ((launched == 0 && failures == 0 && ran > skipped)) && return
+  results[-1]+=": FAILED"
+  echo "${results[-1]}" >&2
   return 1
-}
-
-# run_phase LABEL: runs the scenarios of one CTest label; its result is the phase's.
-run_phase() {
-  ctest --test-dir "$build_dir" ${config:+-C "$config"} -L "^$1\$" --no-tests=error \
-    --output-on-failure
-}
-
-start=$SECONDS
-status=0
-
-# summary: the closing line, and the exit status.
-summary() {
-  echo "== end-to-end scenarios took $((SECONDS - start)) s: $([[ $status -eq 0 ]] && echo passed || echo FAILED)"
-  exit "$status"
 }
 
 # stops_at_once PROGRAM WHEN MESSAGE: the driver in its desktop-taskbar mode, against PROGRAM,
@@ -133,8 +198,7 @@ stops_at_once() {
     if ((++tries == 60)); then
       echo "$2 the driver did not say \"$3\":" >&2
       cat "$log" >&2
-      status=1
-      return 0
+      return 1
     fi
     sleep 1
   done
@@ -142,14 +206,13 @@ stops_at_once() {
     grep -q '^\[ RUN' "$log"; then
     echo "$2 the driver did not stop at once with its message:" >&2
     cat "$log" >&2
-    status=1
-  else
-    echo "$2 the driver stops at once: $(cat "$log")"
+    return 1
   fi
+  echo "$2 the driver stops at once: $(cat "$log")"
 }
 
-# records_the_stand_in LINE...: the desktop record gives these lines (extended regular expressions),
-# each of them, and a line for the monitor.
+# records_the_stand_in LINE...: the desktop record gives these lines (extended regular
+# expressions), each of them, and a line for the monitor.
 records_the_stand_in() {
   local record="$work/desktop-record.txt" line
   wine "$build_dir/tests/e2e/e2e_desktop_record.exe" 2>&1 | tr -d '\r' >"$record"
@@ -157,47 +220,39 @@ records_the_stand_in() {
     if ! grep -Eqx "$line" "$record"; then
       echo "the desktop record does not match the stand-in: no line $line in" >&2
       cat "$record" >&2
-      status=1
-      return 0
+      return 1
     fi
   done
   echo "the desktop record matches the stand-in:"
   cat "$record"
 }
 
-# run_desktop_taskbar_phase PROGRAM...: the driver in its desktop-taskbar mode, against each
-# program, on a display of its own. There the desktop's own taskbar is a stand-in started here,
-# outside the driver, at a size and a bar height that are not the driver's (1280x800, 40 px), so
-# that every position the scenarios expect must come from what the shell and the system answer.
-# Before, the driver must stop at once wherever it cannot judge: without a top taskbar, beside a
-# bar that leaves part of the top edge open, and with a brenvolt already running.
-run_desktop_taskbar_phase() {
-  local driver="$build_dir/tests/e2e/e2e_tests.exe"
-  local stand_in="$build_dir/tests/e2e/e2e_fake_taskbar.exe"
-  wineserver -k 2>/dev/null || true
-  wineserver -w
-  start_x desktop Xvfb -screen 0 1024x768x24
-  export DISPLAY=":$(head -n1 "$work/desktop")"
-  echo "== Wine prefix $WINEPREFIX on display $DISPLAY (1024x768, the desktop-taskbar mode)"
-  if [[ ! -d $WINEPREFIX ]]; then
-    wineboot -i >"$work/wineboot.log" 2>&1
-    wineserver -w
-  fi
+# desktop_taskbar PROGRAM: readies the desktop-taskbar phase, whose desktop's own taskbar is a
+# stand-in started here, outside the driver, at a size and a bar height that are not the
+# driver's (1280x800, 40 px), so that every position the scenarios expect must come from what the
+# shell and the system answer. First the driver, against PROGRAM, must stop at once wherever it
+# cannot judge: without a top taskbar, beside a bar that leaves part of the top edge open, and
+# with a brenvolt already running. False when a check fails; when the stand-in does not come up,
+# it also ends the run.
+desktop_taskbar() {
+  local driver stand_in="$build_dir/tests/e2e/e2e_fake_taskbar.exe" checked=0
+  driver=$(program e2e 0)
   # Wine's own taskbar is a bar along the bottom.
   stops_at_once "$1" "Without a top taskbar" \
-    "docked at the bottom edge; dock it at the top. No scenario ran."
+    "docked at the bottom edge; dock it at the top. No scenario ran." || checked=1
   # A bar along the top that ends short of the right edge, and a secondary one beside it, which
   # the desktop record lists too.
   wine "$stand_in" top 0 0 600 32 --secondary "700 0 1024 32 shown titled" \
     >"$work/short-taskbar.log" 2>&1 &
   local short_bar=$!
   stops_at_once "$1" "Beside a bar that does not span its monitor" \
-    "the main taskbar (0, 0)-(600, 32) does not span its monitor (0, 0)-(1024, 768) along the top"
+    "the main taskbar (0, 0)-(600, 32) does not span its monitor (0, 0)-(1024, 768) along the top" ||
+    checked=1
   records_the_stand_in 'ABM_GETTASKBARPOS: edge top, \(0, 0\)-\(600, 32\)' \
     'ABM_GETSTATE: 0x0, does not hide itself' \
     'Shell_TrayWnd 0x[0-9a-f]+: \(0, 0\)-\(600, 32\), shown, process [0-9]+ e2e_fake_taskbar\.exe' \
     'Shell_SecondaryTrayWnd 0x[0-9a-f]+: \(700, 0\)-\(1024, 32\), shown, process [0-9]+ '\
-'e2e_fake_taskbar\.exe'
+'e2e_fake_taskbar\.exe' || checked=1
   kill "$short_bar"
   wait "$short_bar" 2>/dev/null || true
   wine "$stand_in" top 0 0 1024 32 >"$work/taskbar.log" 2>&1 &
@@ -207,130 +262,42 @@ run_desktop_taskbar_phase() {
     if ((++tries == 60)); then
       echo "the stand-in started outside the driver did not come up:" >&2
       cat "$log" "$work/taskbar.log" >&2
-      status=1
-      return
+      results+=("desktop-taskbar: the driver did not find the stand-in, no scenario ran: FAILED")
+      summary 1
     fi
     sleep 1
   done
   wine "$1" >"$work/running.log" 2>&1 &
   local running=$!
   stops_at_once "$1" "With a brenvolt running" \
-    "A brenvolt that the scenarios did not start is running; end it first. No scenario ran."
+    "A brenvolt that the scenarios did not start is running; end it first. No scenario ran." ||
+    checked=1
   kill "$running"
   wait "$running" 2>/dev/null || true
-  for program in "$@"; do
-    echo "== the scenarios on the desktop's own taskbar against $program"
-    wine "$driver" --brenvolt "$program" --desktop-taskbar --gtest_brief=1 || status=1
-  done
+  return "$checked"
 }
 
-if $desktop_taskbar_only; then
-  run_desktop_taskbar_phase "$build_dir/src/win32/brenvolt.exe" "${other_programs[@]}"
-  summary
-fi
-
-start_x single Xvfb -screen 0 1280x800x24
-DISPLAY=":$(head -n1 "$work/single")"
-export DISPLAY
-echo "== Wine prefix $WINEPREFIX on display $DISPLAY (one monitor)"
-wineboot -i >"$work/wineboot.log" 2>&1
-# Lets the prefix finish setting itself up before the first scenario starts a program.
-wineserver -w
-# keep_server: keeps the prefix's server, and the services that it starts, until it is ended.
-# Left alone, the server ends them about 3 s after its last program; a program that starts just
-# then finds no drive letters (GetLogicalDrives gives 0, QueryDosDeviceW fails), since the mount
-# manager that makes them is going, and nothing starts it again. The services keep the standard
-# handles of the program that started them, so the script starts them itself: a CTest run that
-# started them would wait for its output to close for as long as they live.
-keep_server() {
-  wineserver -p
-  wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+start=$SECONDS
+# summary STATUS: each run's outcome, the closing line, and the exit.
+summary() {
+  echo "== the runs"
+  printf '%s\n' "${results[@]}"
+  local outcome=passed
+  (($1 == 0)) || outcome=FAILED
+  echo "== the Windows builds' tests took $((SECONDS - start)) s: $outcome"
+  exit "$1"
 }
-keep_server
-# run_unit_tests: the Windows layer's unit tests of BUILD-DIR and of each further program's build.
-run_unit_tests() {
-  echo "== the Windows layer's unit tests ($1)"
-  run_phase win32-unit || status=1
-  for program in "${other_programs[@]}"; do
-    wine "$(other_build "$program")/tests/win32/win32_unit_tests.exe" --gtest_brief=1 || status=1
-  done
-}
-# The core's unit tests as the Windows builds compile them: the same decisions on the Windows
-# runtime and, for x86, with 32-bit pointers.
-echo "== the core's unit tests, cross-built${config:+ ($config, a folder per configuration)}"
-run_phase core-unit || status=1
-if [[ -n $config ]]; then
-  run_unit_tests "one monitor, $config, a folder per configuration"
-  summary
-fi
-for program in "${other_programs[@]}"; do
-  wine "$(other_build "$program")/tests/unit/brenvolt_unit_tests.exe" --gtest_brief=1 || status=1
-done
-run_unit_tests "one monitor"
-run_phase e2e || status=1
-for program in "${other_programs[@]}"; do
-  echo "== the one-monitor scenarios against $program"
-  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" \
-    --gtest_filter='-TwoMonitors*:ThreeMonitors*:VirtualDesktop*' --gtest_brief=1 || status=1
-done
 
-# Only a Wine virtual desktop changes its resolution, and only for the programs started inside
-# it, so the driver runs there with a fresh start of the prefix's processes. wine then gives the
-# launcher's exit code, not the driver's: the driver's report tells how the scenarios went.
-wineserver -k 2>/dev/null || true
-wineserver -w
-for program in "$build_dir/src/win32/brenvolt.exe" "${other_programs[@]}"; do
-  echo "== the resolution-change scenarios against $program (a Wine virtual desktop)"
-  report="$work/virtual-desktop.xml"
-  rm -f "$report"
-  wine explorer /desktop=brenvolt-e2e,1024x768 "$build_dir/tests/e2e/e2e_tests.exe" \
-    --brenvolt "$program" --gtest_filter='VirtualDesktop*' --gtest_brief=1 \
-    "--gtest_output=xml:Z:$report" || true
-  wineserver -w
-  if ! grep -Eq '<testsuites tests="[1-9][0-9]*" failures="0" disabled="0" errors="0"' \
-    "$report" 2>/dev/null; then
-    echo "the resolution-change scenarios failed or did not run" >&2
-    status=1
+status=0
+for row in "${selected[@]}"; do
+  read -ra fields <<<"$row"
+  name=${fields[0]} where=${fields[1]} tests=${fields[2]}
+  [[ $where == "$display" ]] || use_display "$where"
+  if [[ $name == desktop-taskbar ]]; then
+    desktop_taskbar "${exes[0]}" || status=1
   fi
+  for i in $(against "$name"); do
+    run_tests "$name" "$tests" "$i" "${fields[@]:3}" || status=1
+  done
 done
-
-# Wine takes the monitors from the display its desktop process started on, so the two-monitor
-# scenarios get a fresh start of the prefix's processes. Xvfb alone gives Wine one monitor
-# whatever its screens; a nested Xephyr with Xinerama screens and no RANDR gives it two.
-wineserver -k 2>/dev/null || true
-wineserver -w
-start_x host Xvfb -screen 0 2400x1600x24
-start_x dual env DISPLAY=":$(head -n1 "$work/host")" Xephyr +xinerama \
-  -screen 1280x800+0+0 -screen 1024x768+1280+0 -extension RANDR
-DISPLAY=":$(head -n1 "$work/dual")"
-echo "== Wine prefix $WINEPREFIX on display $DISPLAY (two monitors)"
-keep_server
-# The monitor requests answer differently with a second monitor (the list, the lookups).
-run_unit_tests "two monitors"
-run_phase e2e-two-monitors || status=1
-for program in "${other_programs[@]}"; do
-  echo "== the two-monitor scenarios against $program"
-  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='TwoMonitors*' \
-    --gtest_brief=1 || status=1
-done
-
-# Three monitors, one left of the primary and one above it: each Xinerama head is placed with
-# -origin, and Wine makes the first one the primary and shifts the others to negative coordinates.
-wineserver -k 2>/dev/null || true
-wineserver -w
-start_x around env DISPLAY=":$(head -n1 "$work/host")" Xephyr +xinerama \
-  -origin 1024,768 -screen 1280x800 -origin 0,768 -screen 1024x768 -origin 1024,0 \
-  -screen 1280x768 -extension RANDR
-DISPLAY=":$(head -n1 "$work/around")"
-echo "== Wine prefix $WINEPREFIX on display $DISPLAY (three monitors, left of and above the primary)"
-keep_server
-run_phase e2e-three-monitors || status=1
-for program in "${other_programs[@]}"; do
-  echo "== the three-monitor scenarios against $program"
-  wine "$build_dir/tests/e2e/e2e_tests.exe" --brenvolt "$program" --gtest_filter='ThreeMonitors*' \
-    --gtest_brief=1 || status=1
-done
-
-# The desktop-taskbar mode against BUILD-DIR's own program; --desktop-taskbar tries the others.
-run_desktop_taskbar_phase "$build_dir/src/win32/brenvolt.exe"
-summary
+summary "$status"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks scripts/lib.sh where a slip would go unseen until a display or a build is wrong: the X
-# servers that a layout asks for, the architecture read from a PE header, and the cleanup's order.
+# servers that a layout asks for, the architecture read from a PE header, the project's version
+# read from the build, and the cleanup's order.
 # Starts no real X server and no Wine.
 #
 #   tests/scripts/lib_test.sh
@@ -19,18 +20,18 @@ check() {  # check WHAT EXPECTED ACTUAL
 tmp=$(mktemp -d -t brenvolt-lib-test.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 
-# Layouts: the servers started (in order) and the monitors' rectangles. The three-monitor one is
-# the layout with a monitor left of the primary and one above it.
+# The named layouts: the servers started (in order) and the monitors' rectangles.
 started=()
 # shellcheck disable=SC2317  # called by x_start
 x_server() { started+=("$*"); x_display=:$((${#started[@]} + 40)); }
-layouts=(
-  '1280x800|Xvfb -screen 0 1280x800x24|1280x800+0+0'
-  '1280x800@0,0 1024x768@1280,0|Xvfb -screen 0 2304x800x24;env DISPLAY=:41 Xephyr +xinerama -origin 0,0 -screen 1280x800 -origin 1280,0 -screen 1024x768 -extension RANDR|1280x800+0+0 1024x768+1280+0'
-  '1280x800@1024,768 1024x768@0,768 1280x768@1024,0|Xvfb -screen 0 2304x1568x24;env DISPLAY=:41 Xephyr +xinerama -origin 1024,768 -screen 1280x800 -origin 0,768 -screen 1024x768 -origin 1024,0 -screen 1280x768 -extension RANDR|1280x800+1024+768 1024x768+0+768 1280x768+1024+0'
+layout_cases=(
+  'one|Xvfb -screen 0 1280x800x24|1280x800+0+0'
+  'two|Xvfb -screen 0 2304x800x24;env DISPLAY=:41 Xephyr +xinerama -origin 0,0 -screen 1280x800 -origin 1280,0 -screen 1024x768 -extension RANDR|1280x800+0+0 1024x768+1280+0'
+  'three|Xvfb -screen 0 2304x1568x24;env DISPLAY=:41 Xephyr +xinerama -origin 1024,768 -screen 1280x800 -origin 0,768 -screen 1024x768 -origin 1024,0 -screen 1280x768 -extension RANDR|1280x800+1024+768 1024x768+0+768 1280x768+1024+0'
 )
-for row in "${layouts[@]}"; do
-  IFS='|' read -r layout servers screens <<<"$row"
+for row in "${layout_cases[@]}"; do
+  IFS='|' read -r name servers screens <<<"$row"
+  layout=${layouts[$name]}
   started=()
   x_start "$layout"
   check "servers for \"$layout\"" "$servers" "$(IFS=';'; echo "${started[*]}")"
@@ -64,6 +65,19 @@ for row in x64.exe:x64 x86.exe:x86 arm64.exe: not-pe.exe: short.exe: script: mis
   check "architecture of $file" "${expected:-refused}" "$(exe_arch "$tmp/$file" 2>/dev/null || echo refused)"
 done
 
+# The project's version, from the x64 cross build's cache; refused where there is none.
+real_root=$root
+root=$tmp/tree
+mkdir -p "$(cross_build x64)"
+printf 'CMAKE_PROJECT_NAME:STATIC=brenvolt\nCMAKE_PROJECT_VERSION:STATIC=1.2.3\n' \
+  >"$(cross_build x64)/CMakeCache.txt"
+check "project version" 1.2.3 "$(project_version)"
+echo 'CMAKE_PROJECT_VERSION:STATIC=' >"$(cross_build x64)/CMakeCache.txt"
+check "no project version refused" refused "$(project_version 2>/dev/null || echo refused)"
+rm "$(cross_build x64)/CMakeCache.txt"
+check "no cache refused" refused "$(project_version 2>/dev/null || echo refused)"
+root=$real_root
+
 # The cleanup: the servers ended last started first (a nested server before its host), each gone
 # before the next is ended, and the work folder removed.
 use_work lib-test
@@ -81,4 +95,4 @@ for pid in $pids; do check "server $pid gone" gone "$(gone "$pid" && echo gone)"
 check "work folder removed" "" "$(ls -d "$work" 2>/dev/null)"
 
 ((failures == 0)) || { echo "scripts/lib.sh: $failures check(s) failed" >&2; exit 1; }
-echo "scripts/lib.sh: layouts, architectures and the cleanup as expected"
+echo "scripts/lib.sh: layouts, architectures, the version and the cleanup as expected"
