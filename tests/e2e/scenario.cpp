@@ -39,6 +39,15 @@ std::string NeedsTheStandIn(const char* why) {
   return std::string("needs the stand-in taskbar, not the desktop's own: ") + why;
 }
 
+TestWindow OpenInFront(const wchar_t* title, const Rect& rect) {
+  WindowSetup setup;
+  setup.title = title;
+  setup.rect = rect;
+  TestWindow window = TestWindow::Open(setup);
+  EXPECT_TRUE(window.BringToFront());
+  return window;
+}
+
 void DesktopTest::SetUp() {
   if (!Desktop().ownTaskbar) {
     Taskbar().Dock(TopBar);

@@ -20,6 +20,10 @@ FakeTaskbar& Taskbar();
 // stand-in's powers: GTEST_SKIP() << NeedsTheStandIn("...").
 std::string NeedsTheStandIn(const char* why);
 
+// A test window with that title and rectangle, opened and brought to the front; a window that
+// does not come to the front fails the scenario but is still given back, to be closed.
+TestWindow OpenInFront(const wchar_t* title, const Rect& rect);
+
 // The bar along the top, no further bars, none hiding itself, and no brenvolt running; on the
 // desktop's own taskbar, the desktop as it is.
 class DesktopTest : public ::testing::Test {

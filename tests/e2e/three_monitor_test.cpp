@@ -46,15 +46,6 @@ class ThreeMonitors : public BrenvoltTest {
   }
 };
 
-TestWindow OpenInFront(const wchar_t* title, const Rect& rect) {
-  WindowSetup setup;
-  setup.title = title;
-  setup.rect = rect;
-  TestWindow window = TestWindow::Open(setup);
-  EXPECT_TRUE(window.BringToFront());
-  return window;
-}
-
 // The shell's bar window parked mostly over the shared edge, as an auto-hidden bar's may be,
 // while the shell still answers the whole bar on the primary.
 TEST_F(ThreeMonitors, TheBarsWindowMovedOffItsMonitorChangesNothing) {

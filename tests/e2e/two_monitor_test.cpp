@@ -40,15 +40,6 @@ constexpr Rect OnTheSecond{1400, 10, 1800, 310};
 constexpr Rect OnThePrimary{100, 10, 500, 310};
 const SecondaryBar SecondTopBar{{1280, 0, 2304, BarHeight}};
 
-TestWindow OpenInFront(const wchar_t* title, const Rect& rect) {
-  WindowSetup setup;
-  setup.title = title;
-  setup.rect = rect;
-  TestWindow window = TestWindow::Open(setup);
-  EXPECT_TRUE(window.BringToFront());
-  return window;
-}
-
 TEST_F(TwoMonitors, AWindowOnTheOtherMonitorThanTheBarIsLeftAlone) {
   WindowSetup setup;
   setup.rect = OnTheSecond;
